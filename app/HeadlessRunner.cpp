@@ -1,0 +1,76 @@
+#include "app/HeadlessRunner.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/Script.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace dt {
+
+HeadlessRunner::HeadlessRunner(Options options) : options_(std::move(options)) {}
+
+int HeadlessRunner::Run() {
+    Script script;
+    if (!options_.scriptFile.empty()) {
+        std::string error;
+        if (!script.Load(options_.scriptFile, error)) {
+            std::fprintf(stderr, "dinothaw: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::unique_ptr<std::ofstream> traceOut;
+    if (!options_.traceFile.empty()) {
+        traceOut = std::make_unique<std::ofstream>(options_.traceFile, std::ios::binary | std::ios::trunc);
+        if (!*traceOut) {
+            std::fprintf(stderr, "dinothaw: cannot write the trace to %s\n", options_.traceFile.c_str());
+            return 2;
+        }
+        Trace::SetSink([out = traceOut.get()](std::string_view line) {
+            out->write(line.data(), static_cast<std::streamsize>(line.size()));
+            out->put('\n');
+        });
+    }
+
+    int code = 0;
+    {
+        EngineConfig config;
+        config.assetsDir = options_.assetsDir;
+        config.dataDir = options_.dataDir;
+        config.seed = options_.seed;
+        config.headless = true;
+        Engine engine(config);
+        Screen::SetSize(1080, 1920);
+        auto& scenes = engine.scenes();
+        std::string first = options_.scene;
+        if (first.empty() && !scenes.sceneList().empty()) first = scenes.sceneList().front();
+        if (first.empty() || !scenes.LoadSceneNow(first)) {
+            std::fprintf(stderr, "dinothaw: cannot load the first scene \"%s\"\n", first.c_str());
+            code = 1;
+        } else {
+            for (auto& f : onStart) f(engine);
+            double until = options_.until >= 0 ? options_.until
+                           : options_.scriptFile.empty() ? kDefaultUntil
+                                                          : (script.actions().empty() ? 0.0 : script.actions().back().t) + 1.0;
+            for (uint64_t frame = 1;; ++frame) {
+                double frameTime = static_cast<double>(frame) / 60.0;
+                if (frameTime > until + 1e-9) break;
+                script.ApplyDue(frameTime);
+                if (script.quitRequested()) break;
+                engine.Tick(kFrameTime);
+                for (auto& f : afterFrame) f(engine);
+            }
+        }
+        engine.Shutdown();
+    }
+    Trace::SetSink(nullptr);
+    return code;
+}
+
+}  // namespace dt

@@ -1,0 +1,59 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace dt {
+
+namespace {
+bool ParseScreenshot(const std::string& text, Screenshot& shot) {
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) return false;
+    try {
+        size_t used = 0;
+        shot.time = std::stod(text.substr(0, eq), &used);
+        if (used != eq || shot.time < 0) return false;
+    } catch (...) {
+        return false;
+    }
+    shot.file = text.substr(eq + 1);
+    return true;
+}
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& exitCode) {
+    CLI::App app{"Dino Thaw: dig the ice, build the wall, free the dinosaur."};
+    app.set_version_flag("--version", "dinothaw 0.1");
+    app.add_flag("--headless", o.headless, "Run without a window: fixed 1/60 s frames, scripted input");
+    app.add_option("--data-dir", o.dataDir, "Folder of the saved progress");
+    app.add_option("--assets", o.assetsDir, "Folder of the game's data");
+    app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--script", o.scriptFile, "JSON-lines input script (headless)")->check(CLI::ExistingFile);
+    app.add_option("--trace", o.traceFile, "Write the JSON-lines trace here");
+    app.add_option("--until", o.until, "Stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", o.scene, "Start in this scene instead of the first of the list");
+    std::vector<std::string> shots;
+    app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");
+    CLI::App* validate = app.add_subcommand("validate", "Check scene, template and level files; non-zero on errors");
+    validate->add_option("files", o.validateFiles, "Files to check")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = e.get_exit_code();
+        message = e.what();
+        if (exitCode == 0) message = app.help();
+        return false;
+    }
+    for (const std::string& s : shots) {
+        Screenshot shot;
+        if (!ParseScreenshot(s, shot)) {
+            message = "--screenshot: expected T=FILE.png with T in seconds, got \"" + s + "\"";
+            exitCode = 2;
+            return false;
+        }
+        o.screenshots.push_back(shot);
+    }
+    o.validate = validate->parsed();
+    return true;
+}
+
+}  // namespace dt

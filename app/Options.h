@@ -1,0 +1,33 @@
+// The command line of dinothaw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dt {
+
+struct Screenshot {
+    double time = 0.0;
+    std::string file;
+};
+
+struct Options {
+    bool headless = false;
+    bool validate = false;
+    std::vector<std::string> validateFiles;
+    std::string dataDir;
+    std::string assetsDir;
+    uint64_t seed = 1;
+    std::string scriptFile;
+    std::string traceFile;
+    double until = -1.0;  // seconds; below 0 runs until the script or the player quits
+    std::string scene;    // first scene; empty: the first of scenes.json
+    std::vector<Screenshot> screenshots;
+};
+
+// Fills options from argv; on a bad or help command line returns false with
+// the text to print in message and the exit code in exitCode.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& message, int& exitCode);
+
+}  // namespace dt

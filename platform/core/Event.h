@@ -1,0 +1,60 @@
+// A class-level event: handlers without arguments, called in the order they
+// were added. A handler is a free function or a method bound to an object;
+// removing one that was never added does nothing.
+//
+//     static inline Event UpdateCoinText;
+//     UpdateCoinText.Add<&CoinLabel::Refresh>(this);
+//     UpdateCoinText.Remove<&CoinLabel::Refresh>(this);
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace dt {
+
+class Event {
+public:
+    using Thunk = void (*)(void*);
+
+    void Add(void (*fn)()) { handlers_.push_back({reinterpret_cast<void*>(fn), &CallFree}); }
+    void Remove(void (*fn)()) { RemoveHandler({reinterpret_cast<void*>(fn), &CallFree}); }
+
+    template <auto Method, class T>
+    void Add(T* target) {
+        handlers_.push_back({target, &CallMethod<Method, T>});
+    }
+    template <auto Method, class T>
+    void Remove(T* target) {
+        RemoveHandler({target, &CallMethod<Method, T>});
+    }
+
+    // Handlers added or removed while raising take effect from the next raise.
+    void Invoke() {
+        snapshot_ = handlers_;
+        for (const Handler& h : snapshot_) h.thunk(h.target);
+    }
+    size_t Count() const { return handlers_.size(); }
+    void Clear() { handlers_.clear(); }
+
+private:
+    struct Handler {
+        void* target;
+        Thunk thunk;
+        bool operator==(const Handler&) const = default;
+    };
+    static void CallFree(void* fn) { reinterpret_cast<void (*)()>(fn)(); }
+    template <auto Method, class T>
+    static void CallMethod(void* target) {
+        (static_cast<T*>(target)->*Method)();
+    }
+    // Removes the last matching handler, as delegates do.
+    void RemoveHandler(const Handler& h) {
+        auto it = std::find(handlers_.rbegin(), handlers_.rend(), h);
+        if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
+    }
+
+    std::vector<Handler> handlers_;
+    std::vector<Handler> snapshot_;
+};
+
+}  // namespace dt

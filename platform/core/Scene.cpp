@@ -1,0 +1,301 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+
+#include <algorithm>
+
+namespace dt {
+
+namespace {
+uint64_t g_nextSequenceNumber = 1;
+
+bool RunsBefore(const Component* a, const Component* b) {
+    int oa = a->executionOrder(), ob = b->executionOrder();
+    return oa != ob ? oa < ob : a->sequenceNumber() < b->sequenceNumber();
+}
+
+void TraceActive(const GameObject& o) {
+    if (o.traced) Trace::Event("active").Str("path", o.Path()).Bool("on", o.activeInHierarchy()).Emit();
+}
+}  // namespace
+
+Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) {
+    running_.reserve(1024);
+    pending_.reserve(256);
+    batch_.reserve(256);
+}
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    if (parent) {
+        o->transform_.parent_ = parent;
+        parent->children_.push_back(&o->transform_);
+    }
+    return o;
+}
+
+void Scene::Attach(Component& c) {
+    c.sequenceNumber_ = g_nextSequenceNumber++;
+    if (!live_ || c.object_->constructing_ || !c.object_->activeInHierarchy_) return;
+    // Added to a live, active object: it wakes at once.
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && c.object_->activeInHierarchy_ && c.IsAlive()) ComponentEnabled(c);
+}
+
+void Scene::FinishConstruction(GameObject& root) { FinishConstruction(std::vector<GameObject*>{&root}); }
+
+void Scene::FinishConstruction(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> stack(roots.begin(), roots.end());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->constructing_ = false;
+        for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+    }
+    if (!live_) return;
+    std::vector<GameObject*> changed;
+    for (GameObject* root : roots) {
+        const Transform* p = root->transform_.parent();
+        root->RefreshHierarchy(p ? p->gameObject().activeInHierarchy_ : true, changed);
+    }
+    ActivationChanged(changed);
+}
+
+void Scene::ActivationChanged(std::vector<GameObject*>& changed) {
+    if (changed.empty()) return;
+    std::vector<Component*> comps;
+    for (GameObject* o : changed)
+        for (auto& c : o->components_) comps.push_back(c.get());
+    std::stable_sort(comps.begin(), comps.end(), RunsBefore);
+    bool nowActive = changed.front()->activeInHierarchy_;
+    for (Component* c : comps) {
+        if (!c->IsAlive()) continue;
+        if (nowActive) {
+            if (!c->object_->activeInHierarchy_) continue;  // an earlier moment turned it off again
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && c->object_->activeInHierarchy_ && !c->enabledCalled_) ComponentEnabled(*c);
+        } else {
+            ++c->epoch_;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (GameObject* o : changed) TraceActive(*o);
+}
+
+void Scene::ComponentEnabled(Component& c) {
+    if (!live_ || c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    c.OnEnable();
+    QueueStart(c);
+}
+
+void Scene::ComponentDisabled(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.started_ || c.pendingStart_) return;
+    c.pendingStart_ = true;
+    pending_.push_back(&c);
+}
+
+void Scene::RunPendingStarts() {
+    while (!pending_.empty()) {
+        batch_.swap(pending_);
+        pending_.clear();
+        std::stable_sort(batch_.begin(), batch_.end(), RunsBefore);
+        for (Component* c : batch_) {
+            c->pendingStart_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            auto at = std::upper_bound(running_.begin(), running_.end(), c, [](const Component* a, const Component* b) {
+                return b && RunsBefore(a, b);
+            });
+            running_.insert(at, c);
+            c->running_ = true;
+            c->Start();
+        }
+        batch_.clear();
+    }
+}
+
+void Scene::FixedUpdate() {
+    for (size_t i = 0; i < running_.size(); ++i)
+        if (Component* c = running_[i]; c && c->isActiveAndEnabled()) c->FixedUpdate();
+}
+
+void Scene::Update() {
+    for (size_t i = 0; i < running_.size(); ++i)
+        if (Component* c = running_[i]; c && c->isActiveAndEnabled()) c->Update();
+}
+
+void Scene::LateUpdate() {
+    for (size_t i = 0; i < running_.size(); ++i)
+        if (Component* c = running_[i]; c && c->isActiveAndEnabled()) c->LateUpdate();
+}
+
+// ---- destruction -------------------------------------------------------------
+
+void Scene::Destroy(GameObject& object) {
+    if (object.pendingDestroy_) return;
+    doomedObjects_.push_back(&object);
+    object.pendingDestroy_ = true;
+}
+
+void Scene::Destroy(Component& component) {
+    if (std::find(doomedComponents_.begin(), doomedComponents_.end(), &component) == doomedComponents_.end())
+        doomedComponents_.push_back(&component);
+}
+
+void Scene::KillComponent(Component& c) {
+    if (!c.IsAlive()) return;
+    ++c.epoch_;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    c.MarkDead();
+    if (c.running_) {
+        auto it = std::find(running_.begin(), running_.end(), &c);
+        if (it != running_.end()) *it = nullptr;
+        runningHasHoles_ = true;
+    }
+    if (c.pendingStart_) std::replace(pending_.begin(), pending_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void Scene::DestroyNow(GameObject& root) {
+    // Children first see their parent still in place, as in a normal teardown.
+    std::vector<GameObject*> subtree{&root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(&c->gameObject());
+    for (GameObject* o : subtree) {
+        o->pendingDestroy_ = true;
+        bool wasActive = o->activeInHierarchy_;
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) KillComponent(*c);
+        if (wasActive && o->traced && live_) TraceActive(*o);
+        o->MarkDead();
+    }
+    root.transform_.DetachFromParent();
+}
+
+void Scene::FlushDestroyed() {
+    if (!doomedComponents_.empty()) {
+        auto doomed = std::move(doomedComponents_);
+        doomedComponents_.clear();
+        for (Component* c : doomed) {
+            GameObject* o = c->object_;
+            if (o->pendingDestroy_) continue;  // goes with its object below
+            KillComponent(*c);
+            auto& list = o->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+    }
+    if (!doomedObjects_.empty()) {
+        auto doomed = std::move(doomedObjects_);
+        doomedObjects_.clear();
+        for (GameObject* o : doomed)
+            if (o->IsAlive()) DestroyNow(*o);
+        // Dead objects leave the scene; pending_ no longer points into them.
+        std::erase_if(pending_, [](Component* c) { return !c; });
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    }
+    if (runningHasHoles_) {
+        std::erase(running_, nullptr);
+        runningHasHoles_ = false;
+    }
+}
+
+void Scene::MarkDoomed(GameObject& o) { Destroy(o); }
+
+void Scene::DestroyAll() {
+    for (GameObject* root : Roots()) Destroy(*root);
+    FlushDestroyed();
+    running_.clear();
+    pending_.clear();
+    objects_.clear();
+}
+
+// ---- queries -------------------------------------------------------------------
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform_.parent() && o->IsAlive()) roots.push_back(o.get());
+    return roots;
+}
+
+GameObject* Scene::FindByPath(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (!o->IsAlive() || o->transform_.parent() || o->name != head) continue;
+        if (slash == std::string::npos) return o.get();
+        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::Find(const std::string& nameOrPath) const {
+    if (nameOrPath.find('/') != std::string::npos) {
+        GameObject* o = FindByPath(nameOrPath);
+        return o && o->activeInHierarchy_ ? o : nullptr;
+    }
+    for (auto& o : objects_)
+        if (o->IsAlive() && o->activeInHierarchy_ && o->name == nameOrPath) return o.get();
+    return nullptr;
+}
+
+// ---- copies ----------------------------------------------------------------------
+
+void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, std::vector<Component*>& made) {
+    to.tag = from.tag;
+    to.traced = from.traced;
+    to.layer_ = from.layer_;
+    to.activeSelf_ = from.activeSelf_;
+    to.transform_.localPosition_ = from.transform_.localPosition_;
+    to.transform_.localRotation_ = from.transform_.localRotation_;
+    to.transform_.localScale_ = from.transform_.localScale_;
+    remap.Add(&from, &to);
+    for (auto& src : from.components_) {
+        if (!src->IsAlive()) continue;
+        Component* c = to.AddComponent(*src->type_);
+        c->enabled_ = src->enabled_;
+        for (const FieldInfo& f : src->type_->fields) f.copy(*c, *src);
+        remap.Add(src.get(), c);
+        made.push_back(c);
+    }
+    for (Transform* child : from.transform_.children()) {
+        const GameObject& fc = child->gameObject();
+        if (!fc.IsAlive()) continue;
+        GameObject* copy = CreateObject(fc.name, &to.transform_);
+        CopyInto(fc, *copy, remap, made);
+    }
+}
+
+GameObject* Scene::Copy(const GameObject& original, Transform* parent, bool finish) {
+    RefRemap remap;
+    std::vector<Component*> made;
+    GameObject* root = CreateObject(original.name, parent);
+    CopyInto(original, *root, remap, made);
+    for (Component* c : made)
+        for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
+    if (finish) FinishConstruction(*root);
+    return root;
+}
+
+}  // namespace dt

@@ -1,0 +1,101 @@
+// The loaded scene: owns its objects and runs their components' moments.
+#pragma once
+
+#include "platform/core/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dt {
+
+// Old object or component → its copy, for references inside a copied template.
+class RefRemap {
+public:
+    void Add(const Object* from, Object* to) { map_[from] = to; }
+    // The copy of target when target was copied, else target itself.
+    template <class T>
+    Ref<T> Map(const Ref<T>& ref) const {
+        T* t = ref.Unchecked();
+        if (!t) return ref;
+        auto it = map_.find(t);
+        return it == map_.end() ? ref : Ref<T>(static_cast<T*>(it->second));
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+class Scene {
+public:
+    // A scene that is not live only stores objects (templates); nothing runs.
+    explicit Scene(std::string name, bool live = true);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    bool live() const { return live_; }
+
+    // New objects wait for FinishConstruction before any moment runs.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    void FinishConstruction(GameObject& root);
+    // Wakes several hierarchies as one batch, in execution order (a scene load).
+    void FinishConstruction(const std::vector<GameObject*>& roots);
+    // A copy of original (from any scene) in this scene, with references
+    // inside the copied hierarchy remapped to the copy.
+    GameObject* Copy(const GameObject& original, Transform* parent, bool finish = true);
+
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    bool HasPendingDestroy() const { return !doomedObjects_.empty() || !doomedComponents_.empty(); }
+    void FlushDestroyed();
+    void DestroyAll();
+
+    // The moments, in frame order.
+    void RunPendingStarts();
+    void FixedUpdate();
+    void Update();
+    void LateUpdate();
+
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> Roots() const;
+    GameObject* Find(const std::string& nameOrPath) const;  // active objects only
+    GameObject* FindByPath(const std::string& path) const;  // active or not
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->pendingDestroy_ || o->constructing_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+    size_t RunningComponentCount() const { return running_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Attach(Component& c);
+    void ActivationChanged(std::vector<GameObject*>& changed);
+    void ComponentEnabled(Component& c);
+    void ComponentDisabled(Component& c);
+    void QueueStart(Component& c);
+    void MarkDoomed(GameObject& o);
+    void DestroyNow(GameObject& o);
+    void KillComponent(Component& c);
+    void CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, std::vector<Component*>& made);
+
+    std::string name_;
+    bool live_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> running_;  // started components, by execution order
+    std::vector<Component*> pending_;  // waiting for Start
+    std::vector<Component*> batch_;
+    std::vector<GameObject*> doomedObjects_;
+    std::vector<Component*> doomedComponents_;
+    bool runningHasHoles_ = false;
+};
+
+}  // namespace dt

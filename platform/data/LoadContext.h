@@ -1,0 +1,59 @@
+// What a scene or template file is being read into, and the errors found so
+// far. Every error names the file and the JSON path of the bad value.
+#pragma once
+
+#include "platform/core/GameObject.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dt {
+
+class Scene;
+
+struct DataError {
+    std::string file;
+    std::string path;  // JSON pointer, "/objects/2/components/0/speed"
+    std::string message;
+    std::string Text() const;
+};
+
+class LoadContext {
+public:
+    LoadContext(std::string file, Scene& scene) : file_(std::move(file)), scene_(scene) {}
+
+    const std::string& file() const { return file_; }
+    Scene& scene() { return scene_; }
+
+    // JSON path of the value being read.
+    void Push(const std::string& key) { path_.push_back(key); }
+    void Push(size_t index) { path_.push_back(std::to_string(index)); }
+    void Pop() { path_.pop_back(); }
+    std::string Path() const;
+
+    void Error(const std::string& message) { errors_.push_back({file_, Path(), message}); }
+    void Error(const std::string& path, const std::string& message) { errors_.push_back({file_, path, message}); }
+    void AddErrors(const std::vector<DataError>& errors) { errors_.insert(errors_.end(), errors.begin(), errors.end()); }
+    const std::vector<DataError>& errors() const { return errors_; }
+    bool ok() const { return errors_.empty(); }
+
+    // A reference is resolved once every object of the file exists: resolve
+    // gets the object at the path and returns an error text or "".
+    void Defer(std::string objectPath, std::function<std::string(GameObject*)> resolve);
+    void ResolveDeferred(const std::vector<GameObject*>& roots);
+
+private:
+    struct Pending {
+        std::string objectPath;
+        std::string jsonPath;
+        std::function<std::string(GameObject*)> resolve;
+    };
+    std::string file_;
+    Scene& scene_;
+    std::vector<std::string> path_;
+    std::vector<DataError> errors_;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace dt

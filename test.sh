@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the game and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDT_WERROR=$werror >/dev/null
+cmake --build build
+ctest --test-dir build --output-on-failure -j "$(nproc)"

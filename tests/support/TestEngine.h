@@ -1,0 +1,52 @@
+// A fresh engine for one test: its own empty data folder, quiet log, and a
+// list of what was logged.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dt::test {
+
+// A temporary folder that is removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes (or remakes) the engine over the same data folder.
+    Engine& MakeEngine(const std::string& assetsDir = "");
+    void DestroyEngine();
+    // Runs frames of 1/60 s.
+    void Frames(int count);
+    void Seconds(double seconds);
+    bool Logged(const std::string& fragment, LogLevel level = LogLevel::Error) const;
+
+    std::unique_ptr<TempDir> data_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<std::pair<LogLevel, std::string>> log_;
+    int sink_ = 0;
+};
+
+// The test fixtures folder, tests/fixtures.
+std::string FixturesDir();
+std::string GameAssetsDir();
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+}  // namespace dt::test
