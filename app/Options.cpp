@@ -35,6 +35,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");
     CLI::App* validate = app.add_subcommand("validate", "Check scene, template and level files; non-zero on errors");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
+    validate->fallthrough();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

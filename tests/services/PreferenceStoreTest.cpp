@@ -1,0 +1,101 @@
+// The preference store: persistence, atomic writes, corrupt files moved aside.
+#include "platform/services/PreferenceStore.h"
+#include "tests/support/TestEngine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace dt;
+namespace fs = std::filesystem;
+
+class Preferences : public test::EngineTest {
+protected:
+    std::string File() const { return data_->path() + "/prefs.json"; }
+};
+
+TEST_F(Preferences, KeepValuesAcrossRunsAndWriteAtTheEndOfTheFrame) {
+    MakeEngine();
+    EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), 1) << "a missing file is an empty store";
+    EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
+    PlayerPrefs::SetInt("Level", 3);
+    PlayerPrefs::SetInt("Coin", 250);
+    EXPECT_FALSE(fs::exists(File())) << "written at the end of the frame";
+    Frames(1);
+    EXPECT_TRUE(fs::exists(File()));
+    PlayerPrefs::DeleteKey("Coin");
+    PlayerPrefs::SetInt("Session", 2);
+    DestroyEngine();  // the engine's end writes what changed since
+
+    MakeEngine();
+    EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("Session", 1), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coin"));
+}
+
+TEST_F(Preferences, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+    for (const char* bad : {"{\"Level\": 3, \"Coin\": ", "[1, 2]", "{\"Level\": \"three\"}", "{\"Coin\": 99999999999}"}) {
+        test::WriteFile(File(), bad);
+        MakeEngine();
+        EXPECT_FALSE(PlayerPrefs::HasKey("Level")) << bad;
+        EXPECT_TRUE(Logged("prefs.json")) << bad;
+        EXPECT_EQ(test::ReadFile(File() + ".corrupt"), bad) << "nothing stored is lost";
+        EXPECT_FALSE(fs::exists(File()));
+        DestroyEngine();
+        log_.clear();
+    }
+}
+
+TEST_F(Preferences, AWriterKilledMidWriteLeavesOldOrNewContent) {
+    // A child process saves a rising counter as fast as it can; it is killed
+    // at random moments, and each time the file must still read whole.
+    int lastSeen = -1;
+    for (int round = 0; round < 25; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore store(data_->path());
+            for (int n = store.GetInt("n", 0) + 1;; ++n) {
+                store.SetInt("n", n);
+                store.SetInt("padding", n * 7);
+                store.Save();
+            }
+        }
+        usleep(200 + static_cast<useconds_t>(round * 137 % 3000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        if (!fs::exists(File())) continue;  // killed before the first rename
+        auto doc = nlohmann::json::parse(test::ReadFile(File()), nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << "round " << round << ": " << test::ReadFile(File());
+        int n = doc.at("n").get<int>();
+        EXPECT_GE(n, lastSeen);
+        EXPECT_EQ(doc.at("padding").get<int>(), n * 7);
+        lastSeen = n;
+    }
+    EXPECT_GT(lastSeen, 0);
+}
+
+TEST_F(Preferences, UnwritableFolderIsReportedOnceAndTheGameGoesOn) {
+    if (geteuid() == 0) {
+        // root writes anywhere; a file in the way of the folder fails for everyone
+        test::WriteFile(data_->path() + "/blocked", "");
+        EngineConfig config;
+        config.dataDir = data_->path() + "/blocked/inner";
+        config.quiet = true;
+        config.assetsDir = test::FixturesDir();
+        engine_ = std::make_unique<Engine>(config);
+    } else {
+        fs::permissions(data_->path(), fs::perms::owner_read | fs::perms::owner_exec);
+        MakeEngine();
+    }
+    PlayerPrefs::SetInt("Coin", 5);
+    Frames(3);
+    EXPECT_TRUE(Logged("preferences not saved"));
+    size_t errors = 0;
+    for (auto& [level, text] : log_) errors += level == LogLevel::Error;
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 5);
+}
