@@ -66,7 +66,9 @@ TemplateRef Assets::LoadTemplate(const std::string& path, std::string& error) {
     if (!root) {
         templates.erase(path);
         error.clear();
-        for (auto& e : errors) error += (error.empty() ? "" : "; ") + e.Text();
+        // A file that cannot be read says so plainly; errors inside it keep their path.
+        for (auto& e : errors)
+            error += (error.empty() ? "" : "; ") + (e.path.empty() && e.file == path ? e.message : e.Text());
         if (error.empty()) error = "cannot load template \"" + path + "\"";
         return {};
     }
