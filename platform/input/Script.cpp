@@ -90,6 +90,10 @@ bool Script::Parse(const std::string& name, const std::string& text, std::string
     return true;
 }
 
+void Script::SkipUntil(double time) {
+    while (next_ < actions_.size() && actions_[next_].t <= time + 1e-6) ++next_;
+}
+
 void Script::ApplyDue(double time) {
     while (next_ < actions_.size() && actions_[next_].t <= time + 1e-6) {
         const ScriptAction& a = actions_[next_++];

@@ -32,6 +32,8 @@ public:
 
     // Applies every action due by time; errors go to the log.
     void ApplyDue(double time);
+    // Passes over the actions due by time without applying them.
+    void SkipUntil(double time);
     bool quitRequested() const { return quit_; }
     bool finished() const { return next_ >= actions_.size(); }
     const std::vector<ScriptAction>& actions() const { return actions_; }

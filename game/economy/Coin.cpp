@@ -1,0 +1,40 @@
+#include "game/economy/Coin.h"
+
+#include "game/economy/CoinManager.h"
+#include "game/feel/TapticManager.h"
+#include "game/flow/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody.h"
+
+namespace dt {
+
+void Coin::Reflect(Fields<Coin>& f) {
+    f.Field("increaseText", &Coin::increaseText)
+        .Field("particle", &Coin::particle)
+        .Field("coinRb", &Coin::coinRb)
+        .Field("showText", &Coin::showText)
+        .Field("showParticle", &Coin::showParticle);
+}
+
+void Coin::OnCollisionEnter(const Collision& collision) {
+    GameObject& other = collision.gameObject();
+    if (!other.CompareTag("Player")) return;
+    if (RigidBody* body = other.GetComponent<RigidBody>()) body->SetVelocity(Vec3(0.0f));
+    Destroy(&gameObject(), 0.45f);
+    GameManager* gm = GameManager::Instance();
+    gm->coinManager->UpdateCoin(1, true, false);
+    gm->tapticManager->Impact(HapticTypes::MediumImpact, 0, 1);
+    if (Animator* animator = GetComponentInChildren<Animator>(true)) {
+        animator->SetEnabled(true);
+        animator->Play("CoinPickUp");
+    }
+    if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
+    if (showText && showParticle && particle) Instantiate(*particle, transform().position(), math::kIdentity);
+}
+
+DT_COMPONENT(Coin);
+
+}  // namespace dt

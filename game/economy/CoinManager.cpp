@@ -1,0 +1,30 @@
+#include "game/economy/CoinManager.h"
+
+#include "platform/services/PreferenceStore.h"
+
+namespace dt {
+
+namespace {
+void NothingToRefresh() {}
+Event MakeCoinEvent() {
+    Event e;
+    e.Add(&NothingToRefresh);
+    return e;
+}
+}  // namespace
+
+Event CoinManager::UpdateCoinText = MakeCoinEvent();
+
+void CoinManager::Reflect(Fields<CoinManager>& f) { f.Field("multiplier", &CoinManager::multiplier); }
+
+int CoinManager::GetTotalCoin() const { return PlayerPrefs::GetInt("Coin", 0); }
+
+void CoinManager::UpdateCoin(int coin, bool increase, bool save) {
+    if (increase) levelCoin += coin;
+    if (save) PlayerPrefs::SetInt("Coin", GetTotalCoin() + coin);
+    UpdateCoinText.Invoke();
+}
+
+DT_COMPONENT(CoinManager);
+
+}  // namespace dt

@@ -1,0 +1,29 @@
+// The in-play overlay: the stored coin total, the level-start report, and
+// the tutorial tip that the first touch of play dismisses.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/Registry.h"
+
+namespace dt {
+
+class Text;
+
+class HUDPanel : public Component {
+public:
+    Ref<Text> coinText;
+    Ref<Text> currentLevelText;
+    Ref<Text> nextLevelText;
+    Ref<GameObject> tip;
+    bool hideTip = false;
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+    void UpdateCoinText();
+
+    static void Reflect(Fields<HUDPanel>& f);
+};
+
+}  // namespace dt

@@ -1,0 +1,29 @@
+#include "game/flow/HomePanel.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/PanelManager.h"
+#include "game/flow/WaitAndEnable.h"
+#include "platform/anim/Animator.h"
+
+namespace dt {
+
+void HomePanel::Reflect(Fields<HomePanel>& f) {
+    f.Field("title", &HomePanel::title).Field("button", &HomePanel::button).Op("Play", &HomePanel::Play);
+}
+
+void HomePanel::OnEnable() {
+    WaitAndEnable(*this, 0.4f, title);
+    WaitAndEnable(*this, 0.8f, button);
+}
+
+void HomePanel::Play() {
+    if (Animator* animator = GetComponent<Animator>()) animator->Play("FadeOut");
+    GameManager* gm = GameManager::Instance();
+    gm->panelManager->ChangeState(Panels::HomePanel, false, 1.0f);
+    gm->starting = true;
+    gm->panelManager->ChangeState(Panels::HUDPanel, true, 1.0f);
+}
+
+DT_COMPONENT(HomePanel);
+
+}  // namespace dt

@@ -1,0 +1,22 @@
+// The start screen of every level: the title and the play button pop in one
+// after the other; play fades the panel out and brings up the HUD.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/Registry.h"
+
+namespace dt {
+
+class HomePanel : public Component {
+public:
+    Ref<GameObject> title;
+    Ref<GameObject> button;
+
+    void OnEnable() override;
+    void Play();
+
+    static void Reflect(Fields<HomePanel>& f);
+};
+
+}  // namespace dt

@@ -1,0 +1,92 @@
+// The save file at start, and haptic pulses.
+#include "game/feel/TapticManager.h"
+#include "game/flow/GameManager.h"
+#include "platform/services/Haptics.h"
+#include "tests/support/GameRun.h"
+
+#include <filesystem>
+
+using namespace dt;
+namespace fs = std::filesystem;
+
+class SaveFile : public test::GameRun {
+protected:
+    std::string File() const { return data_->path() + "/file.data"; }
+};
+
+TEST_F(SaveFile, CreatedEmptyOnAFirstStartAndLeftAloneAfter) {
+    StartGame();
+    RunUntil(0.1);
+    ASSERT_TRUE(fs::exists(File()));
+    EXPECT_EQ(fs::file_size(File()), 0u);
+
+    test::WriteFile(File(), "left by an earlier version");
+    StartGame();
+    RunUntil(0.1);
+    EXPECT_EQ(test::ReadFile(File()), "left by an earlier version");
+}
+
+TEST_F(SaveFile, AnUnwritableFolderIsLoggedAndTheGameGoesOn) {
+    // A file where the folder should be fails for every user, root included.
+    test::WriteFile(data_->path() + "/file.data/x", "");
+    fs::remove(data_->path() + "/file.data/x");
+    StartGame();
+    Script(R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})");
+    RunUntil(2.5);
+    EXPECT_TRUE(Traced(R"("ev":"log","level":"error")")) << TraceText();
+    EXPECT_TRUE(Traced(R"("path":"Canvas/HUDPanel","on":true)"));
+}
+
+class HapticPulses : public test::GameRun {
+protected:
+    TapticManager& Taptic() {
+        StartGame();
+        RunUntil(0.1);
+        return *GameManager::Instance()->tapticManager;
+    }
+};
+
+TEST_F(HapticPulses, CountsDelaysPatternsAndUnsupportedDevices) {
+    struct Case {
+        const char* what;
+        bool supported;
+        void (*call)(TapticManager&);
+        int light, medium, success, failure;
+        double lastLight;  // time of the last light pulse after the call, or -1
+    } cases[] = {
+        {"one medium", true, [](TapticManager& t) { t.Impact(HapticTypes::MediumImpact, 0, 1); }, 0, 1, 0, 0, -1},
+        {"count 0 plays nothing", true, [](TapticManager& t) { t.Impact(HapticTypes::MediumImpact, 0.2f, 0); }, 0, 0, 0, 0, -1},
+        {"success once", true, [](TapticManager& t) { t.Impact(HapticTypes::Success, 0, 1); }, 0, 0, 1, 0, -1},
+        {"success pattern: five light, 0.1 s apart", true, [](TapticManager& t) { t.ImpactPattern(HapticTypes::Success); }, 5, 0, 0, 0, 0.4},
+        {"failure pattern", true, [](TapticManager& t) { t.ImpactPattern(HapticTypes::Failure); }, 0, 0, 0, 1, -1},
+        {"heavy pattern: nothing", true, [](TapticManager& t) { t.ImpactPattern(HapticTypes::HeavyImpact); }, 0, 0, 0, 0, -1},
+        {"outside the kinds: light", true, [](TapticManager& t) { t.Impact(static_cast<HapticTypes>(9), 0, 1); }, 1, 0, 0, 0, 0.0},
+        {"unsupported device: nothing", false, [](TapticManager& t) { t.Impact(HapticTypes::MediumImpact, 0, 3); }, 0, 0, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        TapticManager& t = Taptic();
+        Haptics::SetSupported(c.supported);
+        size_t before = trace().size();
+        double start = 0.1;
+        c.call(t);
+        RunUntil(1.0);
+        int light = 0, medium = 0, success = 0, failure = 0;
+        double lastLight = -1;
+        for (size_t i = before; i < trace().size(); ++i) {
+            const std::string& line = trace()[i];
+            if (line.find(R"("ev":"haptic")") == std::string::npos) continue;
+            if (line.find("LightImpact") != std::string::npos) {
+                ++light;
+                lastLight = std::atof(line.c_str() + 5) - start;
+            }
+            medium += line.find("MediumImpact") != std::string::npos;
+            success += line.find("\"Success\"") != std::string::npos;
+            failure += line.find("\"Failure\"") != std::string::npos;
+        }
+        EXPECT_EQ(light, c.light) << c.what;
+        EXPECT_EQ(medium, c.medium) << c.what;
+        EXPECT_EQ(success, c.success) << c.what;
+        EXPECT_EQ(failure, c.failure) << c.what;
+        if (c.lastLight >= 0) EXPECT_NEAR(lastLight, c.lastLight, 0.02) << c.what;
+    }
+}
