@@ -17,7 +17,7 @@ const FieldInfo* ComponentType::FindField(const std::string& field) const {
     return nullptr;
 }
 
-const OperationInfo* ComponentType::FindOperation(const std::string& op) const {
+const OperationInfo* ComponentType::FindOperation(std::string_view op) const {
     for (const OperationInfo& o : operations)
         if (o.name == op) return &o;
     return nullptr;

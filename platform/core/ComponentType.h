@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -56,7 +57,7 @@ struct ComponentType {
     std::function<void(const Component&, DataProblems&)> validate;
 
     const FieldInfo* FindField(const std::string& field) const;
-    const OperationInfo* FindOperation(const std::string& op) const;
+    const OperationInfo* FindOperation(std::string_view op) const;
 };
 
 // The table of every registered component class.

@@ -143,10 +143,11 @@ bool FieldCodec<TemplateRef>::Read(TemplateRef& v, const Json& j, LoadContext&, 
 }
 
 bool CallOperation(GameObject& obj, const std::string& name, int arg) {
-    std::string cls, op = name;
-    if (size_t dot = name.find('.'); dot != std::string::npos) {
-        cls = name.substr(0, dot);
-        op = name.substr(dot + 1);
+    // Views, not copies: clip events call this in play.
+    std::string_view cls, op = name;
+    if (size_t dot = op.find('.'); dot != std::string_view::npos) {
+        cls = op.substr(0, dot);
+        op = op.substr(dot + 1);
     }
     for (auto& c : obj.components()) {
         if (!c->IsAlive() || (!cls.empty() && c->type().name != cls)) continue;
