@@ -7,6 +7,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/Script.h"
+#include "platform/services/PublisherSdk.h"
 
 #include <cstdio>
 #include <fstream>
@@ -39,6 +40,7 @@ int HeadlessRunner::Run() {
     }
 
     int code = 0;
+    PublisherSdk::BeginRun();  // one run of the runner is one run of the app
     {
         EngineConfig config;
         config.assetsDir = options_.assetsDir;

@@ -21,6 +21,8 @@ protected:
 
     // A fresh load with the given progress; returns the manager after its Start.
     LevelManager& Load(const Setup& s) {
+        DestroyEngine();
+        data_ = std::make_unique<test::TempDir>();  // every case starts from its own progress
         MakeEngine();
         for (auto& [k, v] : s.prefs) PlayerPrefs::SetInt(k, v);
         Scene& scene = engine_->NewEmptyScene("Play");
