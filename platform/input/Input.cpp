@@ -8,6 +8,7 @@ namespace dt {
 
 namespace {
 Input* g_input = nullptr;
+const std::vector<PointerEvent> kNoEvents;
 const SystemRegistration kRegistration(-100, [](Engine&) -> std::unique_ptr<EngineSystem> {
     return std::make_unique<Input>();
 });
@@ -18,6 +19,7 @@ Input::Input() {
     queue_.reserve(32);
     applying_.reserve(32);
     touches_.reserve(10);
+    events_.reserve(32);
 }
 
 Input::~Input() {
@@ -26,9 +28,15 @@ Input::~Input() {
 
 Input& Input::Current() { return *g_input; }
 
-void Input::QueueDown(int fingerId, Vec2 position) { queue_.push_back({RawEvent::Down, fingerId, position}); }
-void Input::QueueMove(int fingerId, Vec2 position) { queue_.push_back({RawEvent::Move, fingerId, position}); }
-void Input::QueueUp(int fingerId, Vec2 position) { queue_.push_back({RawEvent::Up, fingerId, position}); }
+void Input::QueueDown(int fingerId, Vec2 position, int afterFrames) {
+    queue_.push_back({{PointerEvent::Down, fingerId, position}, afterFrames});
+}
+void Input::QueueMove(int fingerId, Vec2 position, int afterFrames) {
+    queue_.push_back({{PointerEvent::Move, fingerId, position}, afterFrames});
+}
+void Input::QueueUp(int fingerId, Vec2 position, int afterFrames) {
+    queue_.push_back({{PointerEvent::Up, fingerId, position}, afterFrames});
+}
 
 Touch* Input::FindTouch(int fingerId) {
     for (Touch& t : touches_)
@@ -40,45 +48,68 @@ void Input::BeginFrame() {
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
     down_ = up_ = false;
+    events_.clear();
+    if (!Application::multiTouchEnabled()) DropExtraTouches();
+
+    // Events held back for later frames stay queued, in their order.
     applying_.swap(queue_);
     queue_.clear();
-    for (const RawEvent& e : applying_) {
-        // With multi-touch off, fingers other than the first are ignored.
-        bool single = !Application::multiTouchEnabled();
-        switch (e.kind) {
-            case RawEvent::Down: {
-                if (FindTouch(e.fingerId)) break;
-                if (single && primaryId_ >= 0) break;
-                touches_.push_back({e.fingerId, e.position, TouchPhase::Began});
-                if (primaryId_ < 0) {
-                    primaryId_ = e.fingerId;
-                    held_ = down_ = true;
-                    position_ = e.position;
-                }
-                break;
-            }
-            case RawEvent::Move:
-                if (Touch* t = FindTouch(e.fingerId)) {
-                    t->position = e.position;
-                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-                }
-                if (e.fingerId == primaryId_) position_ = e.position;
-                break;
-            case RawEvent::Up:
-                if (Touch* t = FindTouch(e.fingerId)) {
-                    t->position = e.position;
-                    t->phase = TouchPhase::Ended;
-                }
-                if (e.fingerId == primaryId_) {
-                    position_ = e.position;
-                    held_ = false;
-                    up_ = true;
-                    primaryId_ = -1;
-                }
-                break;
+    for (RawEvent& e : applying_) {
+        if (e.afterFrames > 0) {
+            --e.afterFrames;
+            queue_.push_back(e);
+        } else {
+            Apply(e.event);
         }
     }
     applying_.clear();
+}
+
+void Input::Apply(const PointerEvent& e) {
+    switch (e.kind) {
+        case PointerEvent::Down: {
+            if (FindTouch(e.fingerId)) return;
+            if (!Application::multiTouchEnabled() && primaryId_ >= 0) return;
+            touches_.push_back({e.fingerId, e.position, TouchPhase::Began});
+            if (primaryId_ < 0) {
+                primaryId_ = e.fingerId;
+                held_ = down_ = true;
+                position_ = e.position;
+            }
+            break;
+        }
+        case PointerEvent::Move: {
+            Touch* t = FindTouch(e.fingerId);
+            if (!t || t->phase == TouchPhase::Ended) return;
+            t->position = e.position;
+            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            if (e.fingerId == primaryId_) position_ = e.position;
+            break;
+        }
+        case PointerEvent::Up: {
+            Touch* t = FindTouch(e.fingerId);
+            if (!t || t->phase == TouchPhase::Ended) return;
+            t->position = e.position;
+            t->phase = TouchPhase::Ended;
+            if (e.fingerId == primaryId_) {
+                position_ = e.position;
+                held_ = false;
+                up_ = true;
+                primaryId_ = -1;
+            }
+            break;
+        }
+    }
+    events_.push_back(e);
+}
+
+// Multi-touch switched off while several fingers are down: the others lift.
+void Input::DropExtraTouches() {
+    for (Touch& t : touches_)
+        if (t.fingerId != primaryId_) {
+            t.phase = TouchPhase::Ended;
+            events_.push_back({PointerEvent::Up, t.fingerId, t.position});
+        }
 }
 
 bool Input::GetPointerHeld() { return g_input && g_input->held_; }
@@ -90,5 +121,6 @@ Touch Input::GetTouch(int index) {
     if (!g_input || index < 0 || index >= touchCount()) return {};
     return g_input->touches_[static_cast<size_t>(index)];
 }
+const std::vector<PointerEvent>& Input::pointerEvents() { return g_input ? g_input->events_ : kNoEvents; }
 
 }  // namespace dt

@@ -3,6 +3,10 @@
 //
 // Producers (the window, the runner) queue raw events at any time; the engine
 // applies them at the start of the frame, so a frame sees one consistent state.
+// The desktop window queues the left mouse button as finger 0.
+//
+// With multi-touch off (Application::SetMultiTouchEnabled) only the first
+// finger down counts: other fingers are ignored until it lifts.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -20,6 +24,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One change of a finger, in the order it happened within the frame. Systems
+// that must see every press and release (the UI, the swipe detector) read
+// these; a press and its release may fall in the same frame.
+struct PointerEvent {
+    enum Kind { Down, Move, Up } kind = Down;
+    int fingerId = 0;
+    Vec2 position{0.0f};
+};
+
 class Screen {
 public:
     static int width() { return width_; }
@@ -28,10 +41,15 @@ public:
         width_ = w;
         height_ = h;
     }
+    // Margins in pixels that notches and rounded corners take from the
+    // screen: left, bottom, right, top.
+    static Vec4 safeAreaMargins() { return safeMargins_; }
+    static void SetSafeAreaMargins(Vec4 leftBottomRightTop) { safeMargins_ = leftBottomRightTop; }
 
 private:
     static inline int width_ = 1080;
     static inline int height_ = 1920;
+    static inline Vec4 safeMargins_{0.0f};
 };
 
 class Input : public EngineSystem {
@@ -46,26 +64,30 @@ public:
     static Vec2 pointerPosition();
     static int touchCount();
     static Touch GetTouch(int index);
+    // Every accepted change of this frame, in order.
+    static const std::vector<PointerEvent>& pointerEvents();
 
-    // ---- for producers ----
-    void QueueDown(int fingerId, Vec2 position);
-    void QueueMove(int fingerId, Vec2 position);
-    void QueueUp(int fingerId, Vec2 position);
+    // ---- for producers; afterFrames > 0 holds an event back that many frames ----
+    void QueueDown(int fingerId, Vec2 position, int afterFrames = 0);
+    void QueueMove(int fingerId, Vec2 position, int afterFrames = 0);
+    void QueueUp(int fingerId, Vec2 position, int afterFrames = 0);
 
     static Input& Current();
     void BeginFrame() override;
 
 private:
     struct RawEvent {
-        enum Kind { Down, Move, Up } kind;
-        int fingerId;
-        Vec2 position;
+        PointerEvent event;
+        int afterFrames;
     };
     Touch* FindTouch(int fingerId);
+    void Apply(const PointerEvent& e);
+    void DropExtraTouches();
 
     std::vector<RawEvent> queue_;
     std::vector<RawEvent> applying_;
     std::vector<Touch> touches_;
+    std::vector<PointerEvent> events_;
     bool held_ = false, down_ = false, up_ = false;
     int primaryId_ = -1;
     Vec2 position_{0.0f};
