@@ -1,0 +1,34 @@
+// Preset vibration patterns. On a phone they drive the device's haptics; on
+// the desktop they go to the trace as "haptic" events whose type is the
+// preset's name. Whether haptics count as supported is a setting: on in
+// headless runs, off in a window, DT_HAPTICS=1 or 0 in the environment
+// overrides both, and SetSupported changes it for the running engine.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/data/Registry.h"
+
+#include <cstdint>
+
+namespace dt {
+
+enum class HapticPreset : int32_t { LightImpact, MediumImpact, HeavyImpact, Success, Failure };
+
+class Haptics : public EngineSystem {
+public:
+    explicit Haptics(bool supported) : supported_(supported) {}
+
+    // Does nothing where haptics are not supported.
+    static void Play(HapticPreset preset);
+    static bool IsSupported();
+    static void SetSupported(bool supported);
+
+private:
+    static Haptics* Current();
+    bool supported_;
+};
+
+}  // namespace dt
+
+DT_ENUM_VALUES(dt::HapticPreset, {"LightImpact", 0}, {"MediumImpact", 1}, {"HeavyImpact", 2}, {"Success", 3},
+               {"Failure", 4});
