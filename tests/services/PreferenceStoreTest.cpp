@@ -51,23 +51,35 @@ TEST_F(Preferences, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
 
 TEST_F(Preferences, AWriterKilledMidWriteLeavesOldOrNewContent) {
     // A child process saves a rising counter as fast as it can; it is killed
-    // at random moments, and each time the file must still read whole.
+    // at varied moments after its first save, and each time the file must
+    // still read whole.
     int lastSeen = -1;
     for (int round = 0; round < 25; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             PreferenceStore store(data_->path());
             for (int n = store.GetInt("n", 0) + 1;; ++n) {
                 store.SetInt("n", n);
                 store.SetInt("padding", n * 7);
                 store.Save();
+                if (ready[1] >= 0) {
+                    (void)!write(ready[1], "!", 1);  // the parent may start counting down now
+                    close(ready[1]);
+                    ready[1] = -1;
+                }
             }
         }
-        usleep(200 + static_cast<useconds_t>(round * 137 % 3000));
+        close(ready[1]);
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(round * 137 % 2000));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        if (!fs::exists(File())) continue;  // killed before the first rename
         auto doc = nlohmann::json::parse(test::ReadFile(File()), nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << "round " << round << ": " << test::ReadFile(File());
         int n = doc.at("n").get<int>();
