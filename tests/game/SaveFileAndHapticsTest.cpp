@@ -87,6 +87,8 @@ TEST_F(HapticPulses, CountsDelaysPatternsAndUnsupportedDevices) {
         EXPECT_EQ(medium, c.medium) << c.what;
         EXPECT_EQ(success, c.success) << c.what;
         EXPECT_EQ(failure, c.failure) << c.what;
-        if (c.lastLight >= 0) EXPECT_NEAR(lastLight, c.lastLight, 0.02) << c.what;
+        if (c.lastLight >= 0) {
+            EXPECT_NEAR(lastLight, c.lastLight, 0.02) << c.what;
+        }
     }
 }
