@@ -1,5 +1,7 @@
 #include "platform/services/FractureGeometry.h"
 
+#include "platform/services/SinkingPieces.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -31,7 +33,8 @@ void FractureGeometry::Reflect(Fields<FractureGeometry>& f) {
         .Field("innerMaterial", &FractureGeometry::innerMaterial)
         .Field("pieceMass", &FractureGeometry::pieceMass)
         .Field("seed", &FractureGeometry::seed)
-        .Field("piecesRoot", &FractureGeometry::piecesRoot);
+        .Field("piecesRoot", &FractureGeometry::piecesRoot)
+        .Field("sinkDelay", &FractureGeometry::sinkDelay);
 }
 
 void FractureGeometry::Validate(DataProblems& problems) const {
@@ -142,6 +145,12 @@ std::optional<FractureHandle> FractureGeometry::Fracture() {
 
     gameObject().SetActive(false);
     root->SetActive(true);
+    if (sinkDelay >= 0) {
+        auto* sink = root->GetComponent<SinkingPieces>();
+        if (!sink) sink = root->AddComponent<SinkingPieces>();
+        sink->delay = sinkDelay;
+        sink->Sink(pieces_);
+    }
     return FractureHandle(root, bounds_);
 }
 

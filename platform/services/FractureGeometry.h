@@ -53,6 +53,8 @@ public:
     // level that counts the blocks broken). It is moved onto the block when
     // the block breaks. Empty: a root of their own.
     Ref<GameObject> piecesRoot;
+    // Seconds the pieces lie after the burst before they sink away; below 0 they stay.
+    float sinkDelay = 2.0f;
 
     // Replaces the block by its pieces: the block's object is deactivated.
     // Nothing when the block has already broken or has no pieces.

@@ -172,3 +172,20 @@ TEST_F(Fracturing, PiecesCanJoinAnObjectOfTheLevel) {
     ASSERT_NE(again.FindByPath("Level/Counted"), nullptr) << "an unbroken block takes only its own pieces along";
     EXPECT_EQ(again.FindByPath("Level/Counted")->transform().childCount(), 1);
 }
+
+TEST_F(Fracturing, PiecesLieAWhileThenSinkAwayUnlessTheyStay) {
+    for (float delay : {1.0f, -1.0f}) {
+        Scene& s = Load(kLevel);
+        Frames(2);
+        FractureGeometry* block = Block(s);
+        block->sinkDelay = delay;
+        auto handle = block->Fracture();
+        ASSERT_TRUE(handle.has_value());
+        Ref<GameObject> piece = &handle->root()->transform().GetChild(0)->gameObject();
+        Seconds(0.9);
+        ASSERT_TRUE(piece);
+        EXPECT_FALSE(piece->GetComponent<RigidBody>()->isKinematic()) << "still a body while it lies";
+        Seconds(4.0);  // 1.5 units of sinking at 0.6 a second take 2.5 s
+        EXPECT_EQ(static_cast<bool>(piece), delay < 0) << "delay " << delay;
+    }
+}
