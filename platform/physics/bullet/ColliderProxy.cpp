@@ -6,7 +6,6 @@
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/GroundPlane.h"
 
-#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,23 +24,17 @@ std::unique_ptr<btCollisionShape> BoxShape(const Vec3& size, const Vec3& scale) 
     return box;
 }
 
-// Bullet rounds a hull's corners by its margin: shrink the hull by as much so
-// that the rounded hull is the hull the points describe.
+// Bullet rounds a hull's corners by its margin. Hulls are made while a block
+// breaks, so shrinking each hull to make up for it (a hull computation per
+// piece) is too slow there; a thin margin keeps the rounding to millimetres.
+constexpr float kHullMargin = 0.005f;
+
 std::unique_ptr<btCollisionShape> HullShape(const std::vector<Vec3>& corners, const Vec3& scale, const Vec3& centre) {
     std::vector<btVector3> scaled;
     scaled.reserve(corners.size());
     for (const Vec3& c : corners) scaled.push_back(ToBt(c * scale - centre));
-    btConvexHullComputer shrunk;
-    float margin = shrunk.compute(&scaled[0].x(), sizeof(btVector3), static_cast<int>(scaled.size()), kMargin, 0.25f);
-    std::unique_ptr<btConvexHullShape> hull;
-    if (margin > kSmallest && shrunk.vertices.size() >= 4) {
-        hull = std::make_unique<btConvexHullShape>(&shrunk.vertices[0].x(), shrunk.vertices.size(), sizeof(btVector3));
-        hull->setMargin(margin);
-    } else {
-        hull = std::make_unique<btConvexHullShape>(&scaled[0].x(), static_cast<int>(scaled.size()), sizeof(btVector3));
-        hull->setMargin(kSmallest);
-    }
-    hull->initializePolyhedralFeatures();
+    auto hull = std::make_unique<btConvexHullShape>(&scaled[0].x(), static_cast<int>(scaled.size()), sizeof(btVector3));
+    hull->setMargin(kHullMargin);
     return hull;
 }
 }  // namespace
