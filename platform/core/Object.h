@@ -58,9 +58,10 @@ public:
 
     void Reset(T* target = nullptr) {
         ptr_ = target;
-        if (target) {
-            slot_ = target->Slot();
-            generation_ = target->Generation();
+        // Through the base: a component may declare its own member named Slot.
+        if (const Object* o = target) {
+            slot_ = o->Slot();
+            generation_ = o->Generation();
         }
     }
 

@@ -171,7 +171,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inv
 
 uint64_t Transform::version() const {
     uint64_t v = ownVersion_;
-    for (const Transform* t = parent_; t; t = t->parent_) v += t->ownVersion_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->ownVersion_);
     return v;
 }
 

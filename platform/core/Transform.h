@@ -73,7 +73,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    void Touch() { ++ownVersion_; }
+    void Touch() { ownVersion_ = ++lastVersion_; }
     void DetachFromParent();
 
     GameObject& owner_;
@@ -83,6 +83,7 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
     uint64_t ownVersion_ = 1;
+    static inline uint64_t lastVersion_ = 1;  // one counter for all, so versions only ever rise
 };
 
 }  // namespace dt
