@@ -1,0 +1,95 @@
+#include "game/flow/LevelCompletePanel.h"
+
+#include "game/economy/CoinManager.h"
+#include "game/economy/SpreadCollectable.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/WaitAndEnable.h"
+#include "game/levels/LevelManager.h"
+#include "platform/services/PublisherSdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace dt {
+
+namespace {
+// The count-up never shows more than this many increments.
+constexpr int kCountSteps = 25;
+}  // namespace
+
+void LevelCompletePanel::Reflect(Fields<LevelCompletePanel>& f) {
+    f.Field("levelCompleteText", &LevelCompletePanel::levelCompleteText)
+        .Field("replayButton", &LevelCompletePanel::replayButton)
+        .Field("levelCollectable", &LevelCompletePanel::levelCollectable)
+        .Field("totalCoinText", &LevelCompletePanel::totalCoinText)
+        .Field("levelCoinText", &LevelCompletePanel::levelCoinText)
+        .Field("spreadCollectable", &LevelCompletePanel::spreadCollectable)
+        .Field("levelCoin", &LevelCompletePanel::levelCoin)
+        .Op("Earn", &LevelCompletePanel::Earn)
+        .Op("Replay", &LevelCompletePanel::Replay);
+}
+
+void LevelCompletePanel::OnEnable() {
+    GameManager* gm = GameManager::Instance();
+    CoinManager& wallet = *gm->coinManager;
+    ShowTotal(wallet.GetTotalCoin());
+    // The label shows what was earned; a multiplier shows only in the payout.
+    if (levelCoinText) levelCoinText->SetText("+" + std::to_string(wallet.LevelCoin()));
+    if (PublisherSdk::IsInitialized()) PublisherSdk::LevelCompleted();
+    WaitAndEnable(*this, 0.0f, levelCompleteText);
+    WaitAndEnable(*this, 0.5f, levelCollectable);
+    WaitAndEnable(*this, 1.0f, replayButton);
+    // The win counts from here on, paid out or not.
+    gm->levelManager->SaveLevel();
+}
+
+void LevelCompletePanel::Earn() {
+    // The payout can start only once.
+    if (replayButton)
+        if (Button* button = replayButton->GetComponent<Button>()) button->interactable = false;
+    if (GameManager::Instance()->coinManager->LevelCoin() < 1) {
+        Replay();
+        return;
+    }
+    SpreadCoins();
+}
+
+void LevelCompletePanel::Replay() { GameManager::Instance()->SetState(GameState::Replay); }
+
+Sequence LevelCompletePanel::SpreadCoins() {
+    co_await Wait(0.2f);
+    const CoinManager& wallet = *GameManager::Instance()->coinManager;
+    int coin = wallet.LevelCoin() * wallet.Multiplier();
+    if (spreadCollectable) spreadCollectable->Spawn();
+    UpdateCoinText(coin);
+}
+
+Sequence LevelCompletePanel::UpdateCoinText(int coin) {
+    co_await Wait(1.5f);  // the coins are on their way meanwhile
+    CoinManager& wallet = *GameManager::Instance()->coinManager;
+    int totalCoin = wallet.GetTotalCoin();
+    wallet.UpdateCoin(coin, false, true);
+    // Small payments count up one by one; large ones jump to 25 short first.
+    int additional = coin;
+    int sub = 0;
+    if (coin >= kCountSteps) {
+        additional = kCountSteps;
+        sub = coin - kCountSteps;
+        ShowTotal(totalCoin + sub);
+    }
+    for (int i = 1; i <= additional; ++i) {
+        ShowTotal(totalCoin + sub + i);
+        co_await Wait(0.01f);
+    }
+    co_await Wait(0.4f);
+    Replay();
+}
+
+void LevelCompletePanel::ShowTotal(int total) {
+    if (totalCoinText) totalCoinText->SetText(std::to_string(total));
+}
+
+DT_COMPONENT(LevelCompletePanel);
+
+}  // namespace dt

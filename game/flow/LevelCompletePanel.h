@@ -1,0 +1,38 @@
+// The screen of a won level. Opening it records the win; its continue
+// button pays the level's coins into the wallet with a burst of flying coins
+// and a counting total, then reloads the scene into the next level.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Sequence.h"
+#include "platform/data/Registry.h"
+
+namespace dt {
+
+class Text;
+class SpreadCollectable;
+
+class LevelCompletePanel : public Component {
+public:
+    Ref<GameObject> levelCompleteText;
+    Ref<GameObject> replayButton;
+    Ref<GameObject> levelCollectable;
+    Ref<Text> totalCoinText;
+    Ref<Text> levelCoinText;
+    Ref<SpreadCollectable> spreadCollectable;
+    int levelCoin = 0;  // kept for the scene; the earned coins come from the wallet
+
+    void OnEnable() override;
+    void Earn();
+    void Replay();
+
+    static void Reflect(Fields<LevelCompletePanel>& f);
+
+private:
+    Sequence SpreadCoins();
+    Sequence UpdateCoinText(int coin);
+    void ShowTotal(int total);
+};
+
+}  // namespace dt
