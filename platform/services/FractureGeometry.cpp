@@ -137,8 +137,9 @@ std::optional<FractureHandle> FractureGeometry::Fracture() {
 
     Asset<Material> outer = block ? block->material() : nullptr;
     Asset<Material> inner = innerMaterial ? innerMaterial : outer;
-    for (Transform* child : rootPlace.children())
-        if (auto* renderer = child->gameObject().GetComponent<MeshRenderer>()) {
+    // Only the pieces take the block's look; other objects of a given root keep theirs.
+    for (const Ref<GameObject>& piece : pieces_)
+        if (auto* renderer = piece ? piece->GetComponent<MeshRenderer>() : nullptr) {
             renderer->materials.assign({outer, inner});
             if (block) renderer->color = block->color;
         }

@@ -1,0 +1,171 @@
+// Two headless runs of the play scene's test level from the home panel: one
+// where the player does nothing after pressing play and the enemies win, and
+// one where the player digs the mountain free, mounts the dinosaur and rides
+// it into every enemy. Input goes through the joystick as a finger would.
+#include "game/economy/CoinManager.h"
+#include "game/flow/GameManager.h"
+#include "game/monsters/MonsterEnemy.h"
+#include "game/monsters/MyMonster.h"
+#include "game/player/Player.h"
+#include "game/wall/BackIceCube.h"
+#include "game/wall/MountainIce.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+#include "tests/support/GameRun.h"
+
+#include <string>
+#include <vector>
+
+using namespace dt;
+
+class MonsterRun : public test::GameRun {
+protected:
+    void PressPlay() {
+        StartGame();
+        Script(R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})");
+    }
+    void Frame() { RunUntil(Time::time() + 1 / 60.0); }
+    GameObject& Find(const std::string& path) const {
+        GameObject* o = engine_->activeScene()->FindByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    std::vector<MonsterEnemy*> Enemies() const {
+        std::vector<MonsterEnemy*> list;
+        for (const Ref<MonsterEnemy>& e : MountainIce::MyInstance()->myMonsterEnemy) list.push_back(e.Get());
+        return list;
+    }
+
+    // The finger on the joystick, pushed towards a heading on the ground.
+    void Steer(Vec3 heading) {
+        const Vec2 centre{540, 700};
+        if (!held_) Input::Current().QueueDown(0, centre);
+        held_ = true;
+        Vec3 d = glm::normalize(Vec3(heading.x, 0, heading.z));
+        Input::Current().QueueMove(0, centre + Vec2(d.x, d.z) * 150.0f);
+    }
+    void LetGo() {
+        if (held_) Input::Current().QueueUp(0, {540, 700});
+        held_ = false;
+    }
+    // Runs the character to a point on the ground; false when it takes too long.
+    bool RunTo(Vec3 point, double seconds = 4.0) {
+        Transform& self = GameManager::Instance()->player->transform();
+        for (int f = 0; f < seconds * 60; ++f) {
+            Vec3 gap = point - self.position();
+            gap.y = 0;
+            if (glm::length(gap) < 0.08f) return true;
+            Steer(gap);
+            Frame();
+        }
+        return false;
+    }
+
+private:
+    bool held_ = false;
+};
+
+TEST_F(MonsterRun, DoingNothingAfterPlayLosesTheLevel) {
+    PressPlay();
+    RunUntil(30.0);
+    MountainIce& mountain = *MountainIce::MyInstance();
+    BackIceCube& wall = *Find("TestLevel/WallZone").GetComponent<BackIceCube>();
+    EXPECT_TRUE(wall.backCubePositions02.empty());
+    EXPECT_TRUE(mountain.dinoFail);
+    EXPECT_FALSE(mountain.dinoSave);
+    int killers = 0;
+    for (MonsterEnemy* e : Enemies()) killers += e->allowKilling;
+    EXPECT_EQ(killers, 1) << "one enemy is chosen for the killing blow";
+    EXPECT_TRUE(GameManager::Instance()->player->myAnimator->GetBool("die"));
+    EXPECT_TRUE(GameManager::Instance()->CheckState(GameState::Play));
+
+    double played = TimeOf(R"("ev":"state","value":"Play")");
+    double hudOff = TimeOf(R"("path":"Canvas/HUDPanel","on":false)");
+    double over = TimeOf(R"("path":"Canvas/GameOverPanel","on":true)");
+    EXPECT_GT(played, 1.0);
+    EXPECT_GT(hudOff, played);
+    EXPECT_NEAR(over - hudOff, 0.5 - 1 / 60.0, 1e-3) << "hidden at once (next frame), game over 0.5 s after the blow";
+    EXPECT_EQ(CountTraced(R"("path":"Canvas/GameOverPanel","on":true)"), 1);
+    EXPECT_EQ(CountTraced(R"("kind":"level_failed")"), 1);
+    EXPECT_NEAR(TimeOf(R"("kind":"level_failed")"), over, 1e-3);
+    for (const char* key : {"Level", "LevelIndex", "Session", "LevelUp", "Coin"})
+        EXPECT_FALSE(Traced(std::string(R"("ev":"pref","key":")") + key + "\"")) << key;
+    EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
+}
+
+TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
+    PressPlay();
+    RunUntil(1.5);
+    GameManager& gm = *GameManager::Instance();
+    MountainIce& mountain = *MountainIce::MyInstance();
+    while (!gm.CheckState(GameState::Play) && Time::time() < 12.0) Frame();
+    ASSERT_TRUE(gm.CheckState(GameState::Play)) << "the opening enemy never reached the wall";
+
+    // Round the end of the wall, then along its back in front of the mountain,
+    // digging each block from inside the wall zone, so that its cubes go
+    // straight into the wall.
+    ASSERT_TRUE(RunTo({2.9f, 0, 1.2f}));
+    for (int i = 3; i >= 0; --i) {
+        GameObject& block = Find("TestLevel/Mountain/Block" + std::to_string(i));
+        Vec3 at = block.transform().position();
+        ASSERT_TRUE(RunTo({at.x, 0, 3.4f})) << "block " << i;
+        Player& player = *GameManager::Instance()->player;
+        while (player.transform().position().z < 3.9f) {
+            Steer({0, 0, 1});
+            Frame();
+        }
+        LetGo();
+        for (int f = 0; f < 8 * 60 && block.activeSelf(); ++f) {
+            // Flying pieces of the last block may knock the character
+            // round; a short push forward faces it to the block again.
+            if (!player.swing && player.transform().forward().z < 0.98f) {
+                Steer({0, 0, 1});
+                Frame();
+                LetGo();
+            }
+            Frame();
+        }
+        ASSERT_FALSE(block.activeSelf()) << "block " << i << " never broke";
+        ASSERT_FALSE(mountain.dinoFail) << "the wall fell while digging block " << i;
+    }
+    EXPECT_EQ(mountain.AllCountIce, 0);
+    ASSERT_TRUE(mountain.dinoSave);
+    const double saved = Time::time();
+
+    // The dinosaur wakes, calls the character and takes it on its back.
+    MyMonster& dino = *mountain.myMonster;
+    while (!gm.player->moveTRex && Time::time() < saved + 6.0) Frame();
+    EXPECT_NEAR(Time::time() - saved, 1 / 60.0 + 4.6, 1e-3) << "from the frame after the last piece";
+    while (!dino.move && Time::time() < saved + 12.0) Frame();
+    ASSERT_TRUE(dino.move) << "the ride never began";
+    EXPECT_TRUE(mountain.playerTemp->activeSelf());
+
+    // Ride at whichever enemy is still standing.
+    const int enemies = gm.enemyCount;
+    ASSERT_EQ(enemies, 2);
+    double lastBlow = -1;
+    for (int f = 0; f < 40 * 60 && lastBlow < 0; ++f) {
+        MonsterEnemy* prey = nullptr;
+        for (MonsterEnemy* e : Enemies())
+            if (!e->myAnimator->GetBool("die")) prey = e;
+        if (prey) Steer(prey->transform().position() - dino.transform().position());
+        int before = dino.killEnemy;
+        Frame();
+        if (dino.killEnemy > before) {
+            EXPECT_EQ(gm.coinManager->LevelCoin(), 10 * dino.killEnemy);
+        }
+        if (dino.killEnemy == enemies) lastBlow = Time::time();
+    }
+    ASSERT_GT(lastBlow, 0.0) << "the enemies got away";
+    LetGo();
+    RunUntil(lastBlow + 4.0);
+    double completed = TimeOf(R"("ev":"state","value":"Completed")");
+    double panel = TimeOf(R"("path":"Canvas/LevelCompletePanel","on":true)");
+    EXPECT_NEAR(completed - lastBlow, 2.5, 1e-3);
+    EXPECT_NEAR(panel - completed, 1.0, 1e-3);
+    EXPECT_EQ(gm.coinManager->LevelCoin(), 20);
+    EXPECT_FALSE(Traced(R"("kind":"level_failed")"));
+    EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
+}
