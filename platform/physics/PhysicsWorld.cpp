@@ -349,6 +349,8 @@ void PhysicsWorld::Impl::ApplyMotion(BodyProxy& p) {
     b.updateInertiaTensor();
     b.setDamping(Damping(rb.drag()), Damping(rb.angularDrag()));
     b.setGravity(!p.builtKinematic && rb.useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+    b.setAngularFactor(rb.freezeRotation() ? 0.0f : 1.0f);
+    if (rb.freezeRotation()) b.setAngularVelocity(btVector3(0, 0, 0));
 }
 
 // A kinematic body moves there during the next step, with the speed that

@@ -21,7 +21,8 @@ void RigidBody::Reflect(Fields<RigidBody>& f) {
         .Field("drag", &RigidBody::drag_)
         .Field("angularDrag", &RigidBody::angularDrag_)
         .Field("useGravity", &RigidBody::useGravity_)
-        .Field("isKinematic", &RigidBody::isKinematic_);
+        .Field("isKinematic", &RigidBody::isKinematic_)
+        .Field("freezeRotation", &RigidBody::freezeRotation_);
 }
 
 void RigidBody::Validate(DataProblems& problems) const {
@@ -70,7 +71,7 @@ Vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(const Vec3& angularVelocity) {
-    if (isKinematic_) return;
+    if (isKinematic_ || freezeRotation_) return;
     if (BodyProxy* p = Ready()) {
         p->body->setAngularVelocity(ToBt(angularVelocity));
         p->body->activate(true);
@@ -139,6 +140,12 @@ void RigidBody::SetKinematic(bool kinematic) {
 void RigidBody::SetUseGravity(bool use) {
     if (useGravity_ == use) return;
     useGravity_ = use;
+    SettingsChanged(false);
+}
+
+void RigidBody::SetFreezeRotation(bool freeze) {
+    if (freezeRotation_ == freeze) return;
+    freezeRotation_ = freeze;
     SettingsChanged(false);
 }
 

@@ -38,6 +38,10 @@ public:
     bool isKinematic() const { return isKinematic_; }
     void SetKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
+    // A body that never turns from contacts or spin (a character stays upright);
+    // its transform may still be turned in code.
+    bool freezeRotation() const { return freezeRotation_; }
+    void SetFreezeRotation(bool freeze);
     void SetUseGravity(bool use);
     float mass() const { return mass_; }
     void SetMass(float mass);
@@ -84,6 +88,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool freezeRotation_ = false;
     std::unique_ptr<BodyProxy> proxy_;
 };
 

@@ -295,5 +295,5 @@ TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 20);
     EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 0);
-    EXPECT_TRUE(engine_->activeScene()->FindByPath("TestLevel")) << "the next level is spawned";
+    EXPECT_NE(MountainIce::MyInstance(), nullptr) << "the next level is spawned";
 }

@@ -251,3 +251,22 @@ TEST_F(RigidBodies, ScalingAnObjectScalesItsShape) {
     Steps(120);
     EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.01f) << "pushed up out of the ground as it grew";
 }
+
+TEST_F(RigidBodies, AFrozenBodyIsPushedButNeverTurned) {
+    for (bool freeze : {true, false}) {
+        NewScene();
+        RigidBody* rb = Floating(Vec3(0));
+        rb->SetUseGravity(false);
+        rb->SetFreezeRotation(freeze);
+        // A blow off the centre: it pushes, and turns what may turn.
+        rb->AddExplosionForce(20.0f, Vec3(0.4f, 0.4f, -1.0f), 5.0f, 0.0f, ForceMode::Impulse);
+        rb->SetAngularVelocity(Vec3(0, 3, 0));
+        Steps(20);
+        EXPECT_GT(glm::length(rb->velocity()), 0.5f);
+        float turned = math::Angle(rb->transform().rotation(), math::kIdentity);
+        if (freeze)
+            EXPECT_LT(turned, 0.01f);
+        else
+            EXPECT_GT(turned, 5.0f);
+    }
+}

@@ -1,5 +1,6 @@
 #include "tests/support/GameRun.h"
 
+#include "game/levels/LevelManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/data/SceneManager.h"
@@ -15,7 +16,7 @@ void GameRun::TearDown() {
     EngineTest::TearDown();
 }
 
-void GameRun::StartGame(const std::string& scene, uint64_t seed, float sdkDelay) {
+void GameRun::StartGame(const std::string& scene, uint64_t seed, float sdkDelay, const std::vector<std::string>& levels) {
     DestroyEngine();
     trace_.clear();
     scriptText_.clear();
@@ -34,6 +35,15 @@ void GameRun::StartGame(const std::string& scene, uint64_t seed, float sdkDelay)
     std::string errors;
     for (auto& [level, text] : log_) errors += text + "\n";
     ASSERT_TRUE(loaded) << errors;
+    // The level is spawned in the manager's Start, at the first frame: there is time to swap the list.
+    auto* manager = engine_->activeScene()->FindObjectOfType<LevelManager>();
+    if (!manager || levels.empty()) return;
+    manager->levels.clear();
+    for (const std::string& path : levels) {
+        std::string error;
+        manager->levels.push_back(Assets::LoadTemplate(path, error));
+        ASSERT_TRUE(manager->levels.back()) << error;
+    }
 }
 
 void GameRun::Script(const std::string& lines) {

@@ -19,8 +19,13 @@ class GameRun : public EngineTest {
 protected:
     void TearDown() override;
 
-    // A new engine over the same data folder, in the scene, with the SDK of a new run.
-    void StartGame(const std::string& scene = "Play", uint64_t seed = 1, float sdkDelay = 0.0f);
+    // A new engine over the same data folder, in the scene, with the SDK of a
+    // new run. The play scene's level list becomes the test level, which tests
+    // know the layout of; kSceneLevels keeps the scene's own list.
+    void StartGame(const std::string& scene = "Play", uint64_t seed = 1, float sdkDelay = 0.0f,
+                   const std::vector<std::string>& levels = {kTestLevel});
+    static inline const std::string kTestLevel = "levels/TestLevel.json";
+    static inline const std::vector<std::string> kSceneLevels = {};
     // JSON lines of script actions, times counted from the start of the run.
     void Script(const std::string& lines);
     void RunUntil(double seconds);
