@@ -48,16 +48,16 @@ protected:
         gm->panelManager->ChangeState(Panels::HomePanel, false, 0);
         gm->panelManager->ChangeState(Panels::LevelCompletePanel, true, 0);
         Frames(1);
-        ASSERT_TRUE(Object(kPanel)->activeInHierarchy());
+        ASSERT_TRUE(Find(kPanel)->activeInHierarchy());
     }
 
-    GameObject* Object(const std::string& path) const { return engine_->activeScene()->FindByPath(path); }
-    std::string TextOf(const std::string& path) const { return Object(path)->GetComponent<Text>()->text(); }
+    GameObject* Find(const std::string& path) const { return engine_->activeScene()->FindByPath(path); }
+    std::string TextOf(const std::string& path) const { return Find(path)->GetComponent<Text>()->text(); }
 
     // A tap on the middle of an object: down in one frame, up in the next.
     void Tap(const std::string& path) {
         Vec2 p;
-        ASSERT_TRUE(UiSystem::Current()->ScreenCenter(*Object(path), p)) << path;
+        ASSERT_TRUE(UiSystem::Current()->ScreenCenter(*Find(path), p)) << path;
         Input::Current().QueueDown(0, p);
         Input::Current().QueueUp(0, p, 1);
     }
@@ -173,8 +173,8 @@ TEST_F(LevelComplete, ContinuePaysTheCoinsWithACountUpAndReloads) {
         Frames(2);
         EXPECT_EQ(PlayerPrefs::GetInt("Coin"), kWallet + coin);
         EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 0) << "the next load took the level-up";
-        EXPECT_TRUE(Object("Canvas/HomePanel")->activeInHierarchy());
-        EXPECT_FALSE(Object(kPanel)->activeInHierarchy());
+        EXPECT_TRUE(Find("Canvas/HomePanel")->activeInHierarchy());
+        EXPECT_FALSE(Find(kPanel)->activeInHierarchy());
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(LevelComplete, ASecondPressDoesNothingAndTheCoinsLandOnTheCounter) {
     Tap(kButton);
     Seconds(0.1);
     Tap(kButton);
-    const Vec3 counter = Object(kPanel + "/TotalCoin/CoinIcon")->transform().position();
+    const Vec3 counter = Find(kPanel + "/TotalCoin/CoinIcon")->transform().position();
     size_t taps = 0;
     for (int i = 0; i < 3 * 60 && taps < 12; ++i) {
         Frames(1);
@@ -217,27 +217,7 @@ protected:
     bool FramesUntil(Done done, double seconds) {
         for (int f = 0; f < seconds * 60 && !done(); ++f) Frame();
         return done();
-    }
-    GameObject& Object(const std::string& path) const {
-        GameObject* o = engine_->activeScene()->FindByPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    // A finger on the joystick pushed towards a heading on the ground.
-    void Steer(Vec3 heading) {
-        const Vec2 centre{540, 700};
-        if (!held_) Input::Current().QueueDown(0, centre);
-        held_ = true;
-        Vec3 d = glm::normalize(Vec3(heading.x, 0, heading.z));
-        Input::Current().QueueMove(0, centre + Vec2(d.x, d.z) * 150.0f);
-    }
-    void LetGo() {
-        if (held_) Input::Current().QueueUp(0, {540, 700});
-        held_ = false;
-    }
-
-private:
-    bool held_ = false;
+    }private:
 };
 
 TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
@@ -250,8 +230,8 @@ TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
     MountainIce& mountain = *MountainIce::MyInstance();
     for (int i = 0; i < 4; ++i) {
         std::string block = "TestLevel/Mountain/Block" + std::to_string(i);
-        Object(block).SetActive(false);
-        Object(block + "Pieces").SetActive(true);
+        Find(block).SetActive(false);
+        Find(block + "Pieces").SetActive(true);
     }
     ASSERT_TRUE(mountain.dinoSave);
     MyMonster& dino = *mountain.myMonster;
@@ -274,8 +254,8 @@ TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
     ASSERT_TRUE(FramesUntil([&] { return Traced(opened); }, 5.0)) << "no level-complete panel";
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2) << "the win is saved when the panel opens";
     EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 1);
-    EXPECT_EQ(Object(kTotal).GetComponent<Text>()->text(), "0");
-    EXPECT_EQ(Object(kPanel + "/LevelCollectable/LevelCoinText").GetComponent<Text>()->text(), "+20");
+    EXPECT_EQ(Find(kTotal).GetComponent<Text>()->text(), "0");
+    EXPECT_EQ(Find(kPanel + "/LevelCollectable/LevelCoinText").GetComponent<Text>()->text(), "+20");
 
     const double press = TimeOf(opened) + 1.2;
     Script(R"({"t": )" + std::to_string(press) + R"(, "do": "click", "bind": "LevelCompletePanel.Earn"})");
@@ -290,8 +270,8 @@ TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
 
     // The next load: the home panel again, the level-up taken, the coins kept.
     Frames(2);
-    EXPECT_TRUE(Object("Canvas/HomePanel").activeInHierarchy());
-    EXPECT_FALSE(Object(kPanel).activeInHierarchy());
+    EXPECT_TRUE(Find("Canvas/HomePanel").activeInHierarchy());
+    EXPECT_FALSE(Find(kPanel).activeInHierarchy());
     EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 20);
     EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 0);

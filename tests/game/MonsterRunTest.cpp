@@ -26,29 +26,10 @@ protected:
         StartGame();
         Script(R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})");
     }
-    void Frame() { RunUntil(Time::time() + 1 / 60.0); }
-    GameObject& Find(const std::string& path) const {
-        GameObject* o = engine_->activeScene()->FindByPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    std::vector<MonsterEnemy*> Enemies() const {
+    void Frame() { RunUntil(Time::time() + 1 / 60.0); }    std::vector<MonsterEnemy*> Enemies() const {
         std::vector<MonsterEnemy*> list;
         for (const Ref<MonsterEnemy>& e : MountainIce::MyInstance()->myMonsterEnemy) list.push_back(e.Get());
         return list;
-    }
-
-    // The finger on the joystick, pushed towards a heading on the ground.
-    void Steer(Vec3 heading) {
-        const Vec2 centre{540, 700};
-        if (!held_) Input::Current().QueueDown(0, centre);
-        held_ = true;
-        Vec3 d = glm::normalize(Vec3(heading.x, 0, heading.z));
-        Input::Current().QueueMove(0, centre + Vec2(d.x, d.z) * 150.0f);
-    }
-    void LetGo() {
-        if (held_) Input::Current().QueueUp(0, {540, 700});
-        held_ = false;
     }
     // Runs the character to a point on the ground; false when it takes too long.
     bool RunTo(Vec3 point, double seconds = 4.0) {
@@ -63,8 +44,6 @@ protected:
         return false;
     }
 
-private:
-    bool held_ = false;
 };
 
 TEST_F(MonsterRun, DoingNothingAfterPlayLosesTheLevel) {

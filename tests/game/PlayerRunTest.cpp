@@ -19,13 +19,7 @@
 using namespace dt;
 
 class PlayerRun : public test::GameRun {
-protected:
-    GameObject& Find(const std::string& path) const {
-        GameObject* o = engine_->activeScene()->FindByPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-};
+protected:};
 
 TEST_F(PlayerRun, DigsABlockCarriesItsCubesAndLaysThemIntoTheWall) {
     StartGame();

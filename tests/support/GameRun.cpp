@@ -61,6 +61,25 @@ void GameRun::RunUntil(double seconds) {
     }
 }
 
+GameObject& GameRun::Find(const std::string& path) const {
+    GameObject* o = engine_->activeScene()->FindByPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+}
+
+void GameRun::Steer(Vec3 heading) {
+    const Vec2 centre{540, 700};
+    if (!held_) Input::Current().QueueDown(0, centre);
+    held_ = true;
+    Vec3 d = glm::normalize(Vec3(heading.x, 0, heading.z));
+    Input::Current().QueueMove(0, centre + Vec2(d.x, d.z) * 150.0f);
+}
+
+void GameRun::LetGo() {
+    if (held_) Input::Current().QueueUp(0, {540, 700});
+    held_ = false;
+}
+
 bool GameRun::Traced(const std::string& fragment) const { return CountTraced(fragment) > 0; }
 
 int GameRun::CountTraced(const std::string& fragment) const {

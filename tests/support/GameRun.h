@@ -7,6 +7,7 @@
 //     EXPECT_NEAR(TimeOf(R"("ev":"active","path":"Canvas/HUDPanel","on":true)"), 2.0, 0.02);
 #pragma once
 
+#include "platform/core/GameObject.h"
 #include "platform/input/Script.h"
 #include "tests/support/TestEngine.h"
 
@@ -30,6 +31,12 @@ protected:
     void Script(const std::string& lines);
     void RunUntil(double seconds);
 
+    // The object at a path of the active scene (a failure when there is none).
+    GameObject& Find(const std::string& path) const;
+    // A finger on the joystick pushed towards a heading on the ground, and lifted.
+    void Steer(Vec3 heading);
+    void LetGo();
+
     const std::vector<std::string>& trace() const { return trace_; }
     bool Traced(const std::string& fragment) const;
     int CountTraced(const std::string& fragment) const;
@@ -42,6 +49,7 @@ private:
     std::string scriptText_;
     std::vector<std::string> trace_;
     uint64_t frame_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace dt::test

@@ -1,0 +1,159 @@
+// Materials, built-in shapes and mesh files: what loads, and what bad data says.
+#include "platform/render/Material.h"
+#include "platform/render/MeshFile.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMesh.h"
+#include "tests/render/SceneFixture.h"
+
+using namespace dt;
+
+class RenderAssets : public test::SceneTest {};
+
+TEST_F(RenderAssets, MaterialFileSetsEveryValue) {
+    test::TempDir assets;
+    test::WriteFile(assets.path() + "/materials/Ice.json", R"({"color": "#8fe3ff", "opacity": 0.5,
+        "emission": [0.1, 0.2, 0.3], "specular": 0.9, "shininess": 60, "unlit": false,
+        "ice": {"rimColor": "#ff0000", "rimPower": 3, "rimStrength": 0.7, "crackAmount": 0.4}})");
+    MakeEngine(assets.path());
+    std::string error;
+    Asset<Material> m = Assets::Load<Material>("materials/Ice.json", error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->color, Color::FromHex(0x8fe3ff));
+    EXPECT_FLOAT_EQ(m->opacity, 0.5f);
+    EXPECT_TRUE(m->transparent());
+    EXPECT_FLOAT_EQ(m->emission.b, 0.3f);
+    EXPECT_TRUE(m->ice);
+    EXPECT_EQ(m->rimColor, Color::FromHex(0xff0000));
+    EXPECT_FLOAT_EQ(m->rimPower, 3.0f);
+    EXPECT_FLOAT_EQ(m->crackAmount, 0.4f);
+    EXPECT_EQ(m->path, "materials/Ice.json");
+    EXPECT_EQ(Assets::Load<Material>("materials/Ice.json", error), m) << "loaded once, shared";
+}
+
+TEST_F(RenderAssets, BadMaterialFilesNameTheFileAndTheField) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"color": "blue"})", "materials/Bad.json: /color: expected a colour"},
+        {R"({"opacity": 2})", "materials/Bad.json: /opacity: must be between 0 and 1"},
+        {R"({"colour": "#ffffff"})", "materials/Bad.json: /colour: unknown key"},
+        {R"({"ice": {"rimPower": "high"}})", "materials/Bad.json: /ice/rimPower: expected a number"},
+        {R"({"texture": "textures/none.png"})", "materials/Bad.json: /texture: texture \"textures/none.png\": cannot read"},
+        {R"([1, 2])", "materials/Bad.json: /: expected a JSON object"},
+        {R"({"color": )", "materials/Bad.json: /: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir assets;
+        test::WriteFile(assets.path() + "/materials/Bad.json", c.text);
+        MakeEngine(assets.path());
+        std::string error;
+        EXPECT_FALSE(Assets::Load<Material>("materials/Bad.json", error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(Assets::Load<Material>("materials/Missing.json", error));
+    EXPECT_EQ(error, "cannot open asset \"materials/Missing.json\"");
+}
+
+TEST_F(RenderAssets, MaterialSwapAndSceneErrorsOnRenderers) {
+    Scene& s = Load(R"({"objects": [{"name": "Box", "components": [
+        {"type": "MeshRenderer", "shape": "Box", "materials": ["materials/render/Red.json"]}]}]})");
+    auto* r = s.Find("Box")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r->mesh);
+    EXPECT_EQ(r->material()->path, "materials/render/Red.json");
+    std::string error;
+    Asset<Material> blue = Assets::Load<Material>("materials/render/Blue.json", error);
+    r->SetMaterial(blue);
+    EXPECT_EQ(r->MaterialFor(0), blue.get());
+    EXPECT_EQ(r->MaterialFor(3), blue.get()) << "the last material serves further submeshes";
+    r->SetMaterial(nullptr, 1);
+    EXPECT_EQ(r->materials.size(), 2u);
+    EXPECT_EQ(r->MaterialFor(1), nullptr);
+
+    std::vector<DataError> errors;
+    SceneLoader::BuildScene("Bad", "scenes/Bad.json", R"({"objects": [{"name": "Box", "components": [
+        {"type": "MeshRenderer", "shape": "Blob", "materials": ["materials/render/Nope.json"]}]}]})", errors);
+    std::string paths;
+    for (const DataError& e : errors) paths += e.path + " ";
+    EXPECT_NE(paths.find("/objects/0/components/0/shape "), std::string::npos) << paths;
+    EXPECT_NE(paths.find("/objects/0/components/0/materials/0 "), std::string::npos) << paths;
+}
+
+TEST_F(RenderAssets, ShapesFillTheirSizeFacingOutwards) {
+    MakeEngine();
+    for (MeshShape shape : {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Sphere, MeshShape::Cylinder,
+                            MeshShape::Capsule, MeshShape::Cone, MeshShape::Wedge}) {
+        SCOPED_TRACE(EnumName(shape));
+        Vec3 size{1.2f, 2.0f, 0.8f};
+        auto mesh = ProceduralMesh::Make({shape, size, 0.2f, 12});
+        ASSERT_FALSE(mesh->indices.empty());
+        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+        EXPECT_EQ(mesh->normals.size(), mesh->positions.size());
+        EXPECT_EQ(mesh->uvs.size(), mesh->positions.size());
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(mesh->bounds.size[a], size[a], 1e-4f);
+        Vec3 inside{0.0f};
+        for (const Vec3& p : mesh->positions) inside += p / static_cast<float>(mesh->positions.size());
+        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+            Vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
+                 c = mesh->positions[mesh->indices[i + 2]];
+            Vec3 n = mesh->normals[mesh->indices[i]];
+            ASSERT_GT(glm::dot(glm::cross(b - a, c - a), n), 0.0f) << "winding agrees with the normal, triangle " << i / 3;
+            ASSERT_GT(glm::dot(n, (a + b + c) / 3.0f - inside), 0.0f) << "faces outwards, triangle " << i / 3;
+        }
+    }
+    ShapeSettings box{MeshShape::Box, Vec3(1.0f), 0.1f, 12};
+    EXPECT_EQ(ProceduralMesh::Shared(box), ProceduralMesh::Shared(box)) << "repeats share one mesh";
+    ShapeSettings bigger = box;
+    bigger.size.x = 2;
+    EXPECT_NE(ProceduralMesh::Shared(box), ProceduralMesh::Shared(bigger));
+}
+
+TEST_F(RenderAssets, MeshFilesInJsonAndObj) {
+    std::string error;
+    auto quad = MeshFile::ParseJson("meshes/Quad.json", R"({"positions": [0,0,0, 1,0,0, 1,1,0, 0,1,0],
+        "uvs": [0,0, 1,0, 1,1, 0,1], "indices": [0,2,1, 0,3,2], "submeshes": [[0, 3], [3, 3]]})", error);
+    ASSERT_TRUE(quad) << error;
+    EXPECT_EQ(quad->positions.size(), 4u) << "no normals given: flat, the quad's corners shared by its two halves";
+    EXPECT_EQ(quad->SubmeshCount(), 2u);
+    EXPECT_EQ(quad->normals[0], Vec3(0, 0, -1));
+    EXPECT_EQ(quad->bounds.size, Vec3(1, 1, 0));
+
+    auto obj = MeshFile::ParseObj("meshes/Piece.obj", R"(# two faces, two materials
+v 0 0 0
+v 1 0 0
+v 1 1 0
+v 0 1 0
+vt 0 0
+vn 0 0 -1
+usemtl outer
+f 1/1/1 3/1/1 2/1/1
+usemtl inner
+f -4//-1 -1//-1 -2//-1
+)", error);
+    ASSERT_TRUE(obj) << error;
+    ASSERT_EQ(obj->SubmeshCount(), 2u);
+    EXPECT_EQ(obj->GetSubmesh(1).firstIndex, 3u);
+    EXPECT_EQ(obj->GetSubmesh(1).indexCount, 3u);
+    EXPECT_EQ(obj->positions[4], Vec3(0, 1, 0)) << "negative references count from the end";
+
+    struct Case {
+        bool obj;
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {false, R"({"positions": [0, 0]})", "meshes/M: /positions: expected a list of numbers, 3 for each vertex"},
+        {false, R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0, 1, 5]})", "meshes/M: /indices/2: index 5 past"},
+        {false, R"({"positions": [0,0,0, 1,0,0, 0,1,0], "submeshes": [[0, 6]]})", "meshes/M: /submeshes/0:"},
+        {false, R"({"positions": [0,0,0, 1,0,0, 0,1,0], "flat": false})", "meshes/M: /normals: needed unless"},
+        {true, "v 0 0 0\nv 1 0 0\nf 1 2 3\n", "meshes/M: line 3: corner \"3\" refers past"},
+        {true, "v 0 0\n", "meshes/M: line 1: expected three numbers"},
+        {true, "v 0 0 0\n", "meshes/M: no faces"},
+    };
+    for (const Case& c : bad) {
+        error.clear();
+        auto mesh = c.obj ? MeshFile::ParseObj("meshes/M", c.text, error) : MeshFile::ParseJson("meshes/M", c.text, error);
+        EXPECT_FALSE(mesh) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,216 @@
+// What the renderer draws: a reference picture, batching, blending order,
+// material swaps, both GL dialects, and screenshots from the render system.
+#include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/gl/RenderSystem.h"
+#include "tests/render/GlFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+using namespace dt;
+
+class Drawing : public test::GlTest {
+protected:
+    Scene& LoadFile(const std::string& name) {
+        return Load(test::ReadFile(test::FixturesDir() + "/scenes/" + name + ".json"));
+    }
+};
+
+TEST_F(Drawing, TinySceneMatchesTheReferencePicture) {
+    LoadFile("RenderTiny");
+    Frames(1);
+    Texture shot = Shot(128, 128, 4);
+    std::string reference = test::FixturesDir() + "/render/RenderTiny.png";
+    std::string error;
+    if (std::getenv("DT_UPDATE_REFERENCE")) {
+        ASSERT_TRUE(PngFile::Write(reference, shot, error)) << error;
+    }
+    Texture expected;
+    ASSERT_TRUE(PngFile::Read(reference, expected, error)) << error;
+    ASSERT_EQ(expected.width, 128);
+    ASSERT_EQ(expected.height, 128);
+    // Drivers round differently: allow small differences everywhere and large ones on a few edge pixels.
+    double total = 0;
+    int far = 0;
+    for (size_t i = 0; i < shot.pixels.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            int d = std::abs(int(shot.pixels[i + c]) - int(expected.pixels[i + c]));
+            total += d;
+            worst = std::max(worst, d);
+        }
+        if (worst > 40) ++far;
+    }
+    double mean = total / (128.0 * 128.0 * 3.0);
+    if (mean > 2.0 || far > 128 * 128 / 100) {
+        std::string actual = std::string(DT_BINARY_DIR) + "/RenderTiny.actual.png";
+        PngFile::Write(actual, shot, error);
+        ADD_FAILURE() << "mean difference " << mean << " (of 255), " << far << " pixels far off; see " << actual;
+    }
+}
+
+TEST_F(Drawing, RepeatsDrawAsOneInstancedCall) {
+    std::ostringstream json;
+    json << R"({"objects": [{"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light"}]},
+      {"name": "Cam", "position": [0, 30, -30], "rotation": [45, 0, 0], "components": [{"type": "Camera"}]})";
+    for (int i = 0; i < 300; ++i)
+        json << R"(, {"name": "B)" << i << R"(", "position": [)" << (i % 20) - 10 << ", 0, " << (i / 20) - 7
+             << R"(], "components": [{"type": "MeshRenderer", "shape": "Box", "materials": ["materials/render/Red.json"],
+              "color": [1, )" << (i % 3) * 0.4 << ", 1]}]}";
+    json << "]}";
+    Scene& s = Load(json.str());
+    Frames(1);
+    Shot(64, 64);
+    EXPECT_EQ(renderer_->stats().instances, 300);
+    EXPECT_EQ(renderer_->stats().shadowDrawCalls, 1);
+    EXPECT_EQ(renderer_->stats().drawCalls, 2) << "one for the shadow map, one for the view; tints do not split";
+
+    std::string error;
+    Asset<Material> blue = Assets::Load<Material>("materials/render/Blue.json", error);
+    for (int i = 0; i < 300; i += 2) s.Find("B" + std::to_string(i))->GetComponent<MeshRenderer>()->SetMaterial(blue);
+    for (int i = 1; i < 300; i += 10) s.Find("B" + std::to_string(i))->GetComponent<MeshRenderer>()->castShadows = false;
+    Shot(64, 64);
+    EXPECT_EQ(renderer_->stats().drawCalls, 3 + 2) << "blue, red casting, red not casting; two shadow batches";
+}
+
+TEST_F(Drawing, MaterialSwapTintAndEnabledShowInThePicture) {
+    Scene& s = Load(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+      {"name": "Box", "components": [{"type": "MeshRenderer", "shape": "Box", "size": [2, 2, 0.2],
+        "materials": ["materials/render/Red.json"]}]}]})");
+    Frames(1);
+    auto* r = s.Find("Box")->GetComponent<MeshRenderer>();
+    auto centre = [&] { return Pixel(Shot(32, 32), 16, 16); };
+    Color red = centre();
+    EXPECT_GT(red.r, 2 * red.b);
+
+    std::string error;
+    r->SetMaterial(Assets::Load<Material>("materials/render/Blue.json", error));
+    Color blue = centre();
+    EXPECT_GT(blue.b, 2 * blue.r);
+
+    r->SetMaterial(Assets::Load<Material>("materials/render/White.json", error));
+    r->color = {0, 1, 0, 1};
+    Color green = centre();
+    EXPECT_GT(green.g, 0.3f);
+    EXPECT_LT(green.r + green.b, 0.01f);
+
+    r->SetEnabled(false);
+    EXPECT_EQ(centre(), (Color{0, 0, 0, 1}));
+    r->SetEnabled(true);
+    s.Find("Box")->SetActive(false);
+    EXPECT_EQ(centre(), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(Drawing, BlendedSurfacesDrawFarToNear) {
+    Scene& s = Load(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -5], "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+      {"name": "Near", "position": [0, 0, -1], "components": [{"type": "MeshRenderer", "shape": "Box", "size": [2, 2, 0.1],
+        "materials": ["materials/render/GlassRed.json"]}]},
+      {"name": "Far", "position": [0, 0, 1], "components": [{"type": "MeshRenderer", "shape": "Box", "size": [2, 2, 0.1],
+        "materials": ["materials/render/GlassBlue.json"]}]}]})");
+    Frames(1);
+    Color c = Pixel(Shot(32, 32), 16, 16);
+    EXPECT_GT(c.r, c.b + 0.2f) << "red is nearer, so it is laid over the blue";
+    EXPECT_GT(c.b, 0.1f) << "and the blue shows through";
+    EXPECT_EQ(renderer_->stats().transparent, 2);
+
+    s.Find("Near")->transform().SetPosition({0, 0, 2});
+    c = Pixel(Shot(32, 32), 16, 16);
+    EXPECT_GT(c.b, c.r + 0.2f);
+}
+
+TEST_F(Drawing, ShadersBuildForGlAndGles) {
+    LoadFile("RenderTiny");
+    Frames(1);
+    for (GlApi api : {GlApi::Desktop33, GlApi::Es30}) {
+        std::string error;
+        auto context = OffscreenContext::Create(api, error);
+        ASSERT_TRUE(context) << error;
+        SCOPED_TRACE(context->Description());
+        {
+            Renderer renderer(api);
+            EXPECT_TRUE(renderer.ok()) << renderer.error();
+            RenderTarget target;
+            ASSERT_TRUE(target.Resize(32, 32, 0));
+            renderer.Draw(target.framebuffer(), 32, 32);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            EXPECT_EQ(renderer.stats().drawCalls, 4 + 3) << "four surfaces, three casting shadows (not the ground)";
+        }
+    }
+    context_->MakeCurrent();
+}
+
+namespace {
+// Queues a magenta square in the screen's bottom-left corner and a billboard,
+// and notes on which frames the queue was drawn.
+class Producer : public EngineSystem {
+public:
+    std::vector<uint64_t> drawnFrames;
+    void Render() override {
+        RenderQueue& q = RenderQueue::Current();
+        if (!q.drawing) return;
+        drawnFrames.push_back(Time::frameCount());
+        Color magenta{1, 0, 1, 1};
+        auto first = static_cast<uint32_t>(q.uiVertices.size());
+        for (Vec2 p : {Vec2(0, 0), Vec2(100, 0), Vec2(100, 100), Vec2(0, 0), Vec2(100, 100), Vec2(0, 100)})
+            q.uiVertices.push_back({Vec3(p, 0), Vec2(0), magenta});
+        q.uiBatches.push_back({nullptr, first, 6, false, false});
+        q.billboards.push_back({Vec3(0, 0, 5), 1.0f, 0.0f, Color{1, 1, 0, 1}, nullptr});
+    }
+};
+}  // namespace
+
+TEST_F(Drawing, RenderSystemDrawsTheFramesThatScreenshotsAskFor) {
+    Load(R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "backgroundColor": "#000000"}]}]})");
+    test::TempDir dir;
+    auto producer = std::make_unique<Producer>();
+    Producer& p = *producer;
+    engine_->AddSystem(std::move(producer));
+    auto system = std::make_unique<RenderSystem>(*renderer_);
+    RenderSystem& drawing = *system;
+    drawing.shotWidth = 100;
+    drawing.shotHeight = 200;
+    drawing.AddScreenshot({1.0, dir.path() + "/late.png"});
+    drawing.AddScreenshot({0.5, dir.path() + "/a.png"});
+    drawing.AddScreenshot({0.5, dir.path() + "/b.png"});
+    drawing.AddScreenshot({0.5, dir.path() + "/missing/c.png"});
+    engine_->AddSystem(std::move(system));
+    Screen::SetSize(1080, 2160);
+    Seconds(1.5);
+
+    EXPECT_EQ(p.drawnFrames, (std::vector<uint64_t>{30, 60})) << "only the frames with a screenshot due";
+    EXPECT_TRUE(RenderQueue::Current().uiVertices.empty()) << "the queue is emptied every frame";
+    EXPECT_EQ(drawing.screenshotsWritten(), 3);
+    EXPECT_EQ(drawing.screenshotsFailed(), 1) << "the folder of c.png does not exist";
+    Texture a;
+    std::string error;
+    ASSERT_TRUE(PngFile::Read(dir.path() + "/a.png", a, error)) << error;
+    EXPECT_EQ(a.width, 100);
+    EXPECT_EQ(a.height, 200);
+    EXPECT_EQ(Pixel(a, 2, 197), (Color{1, 0, 1, 1})) << "screen-space UI in Screen pixels, from the bottom left";
+    EXPECT_EQ(Pixel(a, 30, 150), (Color{0, 0, 0, 1}));
+    Color dot = Pixel(a, 50, 100);
+    EXPECT_GT(dot.r, 0.9f) << "the billboard in the middle of the view";
+    EXPECT_LT(dot.b, 0.1f);
+    EXPECT_EQ(test::ReadFile(dir.path() + "/a.png"), test::ReadFile(dir.path() + "/b.png"));
+}
+
+TEST(HeadlessScreenshots, TheRunnerWritesWhatThePlayerSees) {
+    test::TempDir dir;
+    std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw";
+    std::string common = bin + " --headless --scene RenderTest --until 0.6 --data-dir " + dir.path() + "/d";
+    int status = std::system((common + " --screenshot 0.5=" + dir.path() + "/shot.png >/dev/null 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Texture shot;
+    std::string error;
+    ASSERT_TRUE(PngFile::Read(dir.path() + "/shot.png", shot, error)) << error;
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
+    status = std::system((common + " --screenshot 0.5=" + dir.path() + "/no/such/dir.png >/dev/null 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "a screenshot that cannot be written fails the run";
+}
