@@ -20,13 +20,7 @@ protected:
     }
 
     Scene& Load(const std::string& json) {
-        std::vector<DataError> errors;
-        auto scene = SceneLoader::BuildScene("Test", "test.json", json, errors);
-        for (auto& e : errors) ADD_FAILURE() << e.Text();
-        Scene* s = scene.get();
-        engine_->ReplaceScene(std::move(scene));
-        s->FinishConstruction(s->Roots());
-        return *s;
+        return LoadJson(json);
     }
 
     int LoggedCount(const std::string& fragment) const {

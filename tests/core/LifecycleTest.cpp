@@ -13,13 +13,7 @@ protected:
     Scene& Load(const std::string& json) {
         MakeEngine();
         Moments().clear();
-        std::vector<DataError> errors;
-        auto scene = SceneLoader::BuildScene("Test", "test.json", json, errors);
-        for (auto& e : errors) ADD_FAILURE() << e.Text();
-        Scene* s = scene.get();
-        engine_->ReplaceScene(std::move(scene));
-        s->FinishConstruction(s->Roots());
-        return *s;
+        return LoadJson(json);
     }
 };
 

@@ -33,13 +33,7 @@ class Fracturing : public test::EngineTest {
 protected:
     Scene& Load(const std::string& json) {
         MakeEngine();
-        std::vector<DataError> errors;
-        auto scene = SceneLoader::BuildScene("Level", "level.json", json, errors);
-        for (auto& e : errors) ADD_FAILURE() << e.Text();
-        Scene* s = scene.get();
-        engine_->ReplaceScene(std::move(scene));
-        s->FinishConstruction(s->Roots());
-        return *s;
+        return LoadJson(json);
     }
     FractureGeometry* Block(Scene& s) { return s.FindByPath("Level/Block")->GetComponent<FractureGeometry>(); }
 };

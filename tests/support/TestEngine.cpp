@@ -1,5 +1,7 @@
 #include "tests/support/TestEngine.h"
 
+#include "platform/data/SceneLoader.h"
+
 #include "platform/services/PublisherSdk.h"
 
 #include <filesystem>
@@ -46,6 +48,16 @@ Engine& EngineTest::MakeEngine(const std::string& assetsDir) {
 }
 
 void EngineTest::DestroyEngine() { engine_.reset(); }
+
+Scene& EngineTest::LoadJson(const std::string& json) {
+    std::vector<DataError> errors;
+    auto scene = SceneLoader::BuildScene("Test", "test.json", json, errors);
+    for (auto& e : errors) ADD_FAILURE() << e.Text();
+    Scene* s = scene.get();
+    engine_->ReplaceScene(std::move(scene));
+    s->FinishConstruction(s->Roots());
+    return *s;
+}
 
 void EngineTest::Frames(int count) {
     for (int i = 0; i < count; ++i) engine_->Tick(1.0f / 60.0f);

@@ -32,6 +32,9 @@ protected:
     // Makes (or remakes) the engine over the same data folder.
     Engine& MakeEngine(const std::string& assetsDir = "");
     void DestroyEngine();
+    // Makes the scene of a JSON text the active one, its objects awake
+    // (a failure for every load error).
+    Scene& LoadJson(const std::string& json);
     // Runs frames of 1/60 s.
     void Frames(int count);
     void Seconds(double seconds);
