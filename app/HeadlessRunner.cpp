@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/autoplay/AutoPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -56,17 +57,29 @@ int HeadlessRunner::Run() {
             std::fprintf(stderr, "dinothaw: cannot load the first scene \"%s\"\n", first.c_str());
             code = 1;
         } else {
+            AutoPlayer* bot = nullptr;
+            const int levels = options_.LevelsToPlay(true);
+            if (options_.autoplay) {
+                auto system = std::make_unique<AutoPlayer>(levels);
+                bot = system.get();
+                engine.AddSystem(std::move(system));
+            }
             for (auto& f : onStart) f(engine);
-            double until = options_.until >= 0 ? options_.until
-                           : options_.scriptFile.empty() ? kDefaultUntil
-                                                          : (script.actions().empty() ? 0.0 : script.actions().back().t) + 1.0;
+            double until = options_.until >= 0        ? options_.until
+                           : !options_.scriptFile.empty() ? (script.actions().empty() ? 0.0 : script.actions().back().t) + 1.0
+                           : bot                          ? levels * kLevelTimeLimit
+                                                          : kDefaultUntil;
             for (uint64_t frame = 1;; ++frame) {
                 double frameTime = static_cast<double>(frame) / 60.0;
-                if (frameTime > until + 1e-9) break;
+                if (frameTime > until + 1e-9 || (bot && bot->finished())) break;
                 script.ApplyDue(frameTime);
                 if (script.quitRequested()) break;
                 engine.Tick(kFrameTime);
                 for (auto& f : afterFrame) f(engine);
+            }
+            if (bot && options_.until < 0 && options_.scriptFile.empty() && !bot->finished()) {
+                std::fprintf(stderr, "dinothaw: autoplay did not get through %d level(s) in %.0f s\n", levels, until);
+                code = 1;
             }
         }
         engine.Shutdown();

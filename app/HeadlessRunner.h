@@ -1,5 +1,6 @@
 // The deterministic runner: fixed 1/60 s frames, a seeded random source,
-// input from a script and a JSON-lines trace. Same seed and script, same trace.
+// input from a script (or the autoplay bot) and a JSON-lines trace. Same
+// seed and script, same trace.
 #pragma once
 
 #include "app/Options.h"
@@ -15,7 +16,8 @@ class Engine;
 class HeadlessRunner {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
-    static constexpr double kDefaultUntil = 10.0;  // without a script or --until
+    static constexpr double kDefaultUntil = 10.0;  // without a script, --until or --autoplay
+    static constexpr double kLevelTimeLimit = 600.0;  // autoplay without --until: game seconds per level at most
 
     explicit HeadlessRunner(Options options);
     // Runs to the end; the process exit code.

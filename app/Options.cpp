@@ -1,6 +1,10 @@
 #include "app/Options.h"
 
+#include "app/autoplay/AutoPlayer.h"
+
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
 
 namespace dt {
 
@@ -18,7 +22,40 @@ bool ParseScreenshot(const std::string& text, Screenshot& shot) {
     shot.file = text.substr(eq + 1);
     return true;
 }
+
+// MOMENT=FILE or MOMENT+SECONDS=FILE.
+bool ParseMomentShot(const std::string& text, MomentShot& shot) {
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) return false;
+    std::string when = text.substr(0, eq);
+    size_t plus = when.find('+');
+    shot.moment = when.substr(0, plus);
+    if (plus != std::string::npos) {
+        try {
+            size_t used = 0;
+            shot.delay = std::stod(when.substr(plus + 1), &used);
+            if (used != when.size() - plus - 1 || shot.delay < 0) return false;
+        } catch (...) {
+            return false;
+        }
+    }
+    const auto& moments = AutoPlayer::Moments();
+    if (std::find(moments.begin(), moments.end(), shot.moment) == moments.end()) return false;
+    shot.file = text.substr(eq + 1);
+    return true;
+}
+
+std::string MomentList() {
+    std::string list;
+    for (const std::string& m : AutoPlayer::Moments()) list += (list.empty() ? "" : ", ") + m;
+    return list;
+}
 }  // namespace
+
+int Options::LevelsToPlay(bool headlessRun) const {
+    if (levels > 0) return levels;
+    return headlessRun && until < 0 && scriptFile.empty() ? 1 : 0;
+}
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& exitCode) {
     CLI::App app{"Dino Thaw: dig the ice, build the wall, free the dinosaur."};
@@ -33,6 +70,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the list");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");
+    app.add_flag("--autoplay", o.autoplay, "The bot plays: digs, builds the wall, rides the dinosaur, level after level");
+    app.add_option("--levels", o.levels, "With --autoplay: stop once N levels have ended (headless default 1)")
+        ->check(CLI::PositiveNumber);
+    std::vector<std::string> momentShots;
+    app.add_option("--screenshot-on", momentShots,
+                   "MOMENT[+S]=FILE.png: with --autoplay, write what the player sees S seconds after the bot's "
+                   "first MOMENT (" + MomentList() + "; repeatable)");
     CLI::App* validate = app.add_subcommand("validate", "Check scene, template and level files; non-zero on errors");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
     validate->fallthrough();
@@ -52,6 +96,21 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
             return false;
         }
         o.screenshots.push_back(shot);
+    }
+    for (const std::string& s : momentShots) {
+        MomentShot shot;
+        if (!ParseMomentShot(s, shot)) {
+            message = "--screenshot-on: expected MOMENT=FILE.png or MOMENT+SECONDS=FILE.png with MOMENT one of " +
+                      MomentList() + ", got \"" + s + "\"";
+            exitCode = 2;
+            return false;
+        }
+        o.momentShots.push_back(shot);
+    }
+    if (!o.momentShots.empty() && !o.autoplay) {
+        message = "--screenshot-on needs --autoplay";
+        exitCode = 2;
+        return false;
     }
     o.validate = validate->parsed();
     return true;

@@ -12,6 +12,14 @@ struct Screenshot {
     std::string file;
 };
 
+// A picture of a moment of the autoplay bot's play (see AutoPlayer::Moments):
+// delay seconds after the first time it comes.
+struct MomentShot {
+    std::string moment;
+    double delay = 0.0;
+    std::string file;
+};
+
 struct Options {
     bool headless = false;
     bool validate = false;
@@ -24,6 +32,13 @@ struct Options {
     double until = -1.0;  // seconds; below 0 runs until the script or the player quits
     std::string scene;    // first scene; empty: the first of scenes.json
     std::vector<Screenshot> screenshots;
+    bool autoplay = false;  // the bot plays, through the pointer as a person would
+    int levels = 0;         // with autoplay: stop once this many levels have ended; 0: see LevelsToPlay
+    std::vector<MomentShot> momentShots;
+
+    // How many levels the bot plays before the run ends: --levels, else one
+    // in a headless run without --until, else no end.
+    int LevelsToPlay(bool headlessRun) const;
 };
 
 // Fills options from argv; on a bad or help command line returns false with

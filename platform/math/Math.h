@@ -31,6 +31,13 @@ struct Bounds {
     void Encapsulate(const Vec3& p);
 };
 
+// A half-line from origin along direction (unit length): picking and ray casts.
+struct Ray {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f, 0.0f, 1.0f};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 inline constexpr float kPi = 3.14159265358979323846f;

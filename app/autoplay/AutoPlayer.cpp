@@ -1,0 +1,446 @@
+#include "app/autoplay/AutoPlayer.h"
+
+#include "game/flow/GameManager.h"
+#include "game/monsters/MonsterEnemy.h"
+#include "game/monsters/MyMonster.h"
+#include "game/player/Player.h"
+#include "game/wall/MountainIce.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/services/FractureGeometry.h"
+#include "platform/ui/ScriptClick.h"
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace dt {
+
+namespace {
+const std::string kPlay = "HomePanel.Play", kEarn = "LevelCompletePanel.Earn", kReplay = "GameOverPanel.Replay";
+
+// A button that was tapped and is still there is tapped again after this long.
+constexpr double kTapAgain = 1.5;
+// Reaching a waypoint on the way, and the end of a walk.
+constexpr float kWaypointReach = 0.2f, kArrive = 0.12f, kArriveInZone = 0.35f;
+// Plans are renewed this often (obstacles come and go), and the obstacles
+// read anew this often.
+constexpr double kReplanEvery = 0.5, kObstaclesEvery = 0.2;
+// A walker that has come less than kProgress closer in kProgressWindow is
+// stuck; it steps aside for kDodge seconds and plans again.
+constexpr float kProgress = 0.15f;
+constexpr double kProgressWindow = 0.6, kDodge = 0.3;
+constexpr int kStuckLimit = 4;
+// The dinosaur as a walker: its collider's half width and a margin.
+constexpr float kDinoRadius = 1.0f;
+// A dig with no swing for this long is set right (faced again, or walked back to).
+constexpr double kNoSwing = 0.35;
+constexpr float kDrift = 0.4f;
+// A block not dug within its estimate and this margin is given up on for a while.
+constexpr double kTaskMargin = 8.0, kSkipFor = 8.0;
+// One swing of the pick, a cube released every kRelease seconds after a break,
+// each added to the back kHang later, and the wall's laying step.
+constexpr double kSwing = 0.65, kRelease = 0.2, kHang = 0.25, kLayStep = 0.2;
+// An enemy's round at the wall besides its pause: the blow and the way back.
+constexpr double kEnemyRound = 1.5;
+// Walks are longer than straight lines by about this much.
+constexpr float kDetour = 1.3f;
+// A dig of the mountain is safe when the wall outlasts it by this long.
+constexpr double kSafety = 3.0;
+
+std::string Fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+}  // namespace
+
+const std::vector<std::string>& AutoPlayer::Moments() {
+    static const std::vector<std::string> names = {"play", "broken", "laid",     "freed", "ride",
+                                                   "kill", "won",    "continue", "lost",  "replay"};
+    return names;
+}
+
+AutoPlayer::AutoPlayer(int levels) : levels_(levels) { path_.reserve(64); }
+
+void AutoPlayer::TakeScreenshots(std::vector<MomentShot> shots,
+                                 std::function<void(double time, const std::string& file)> take) {
+    onMoment = [shots = std::move(shots), take = std::move(take), taken = std::vector<char>(shots.size(), 0)](
+                   const std::string& moment) mutable {
+        for (size_t i = 0; i < shots.size(); ++i)
+            if (!taken[i] && shots[i].moment == moment) {
+                taken[i] = 1;
+                take(Time::unscaledTime() + shots[i].delay, shots[i].file);
+            }
+    };
+}
+
+// Every end of a level is a reload of the scene: a new level begins.
+void AutoPlayer::SceneLoaded(Scene&) {
+    if (playedAt_ >= 0.0) ++levelsEnded_;
+    view_ = LevelView();
+    broken_.clear();
+    skipUntil_.clear();
+    playedAt_ = -1.0;
+    freed_ = riding_ = won_ = lost_ = false;
+    laidBefore_ = laidBatch_ = kills_ = blocksBroken_ = 0;
+    pendingUntil_ = obstaclesDue_ = 0.0;
+    obstaclesFor_ = nullptr;
+    task_ = Task::None;
+    target_ = -1;
+    path_.clear();
+    finger_ = Finger();
+}
+
+void AutoPlayer::Moment(const char* name, const std::string& text) {
+    Log::Info("autoplay: " + text);
+    if (onMoment) onMoment(name);
+}
+
+// ---- the frame --------------------------------------------------------------------
+
+void AutoPlayer::EndFrame() {
+    GameManager* gm = GameManager::Instance();
+    if (finished() || !gm) {
+        finger_.Lift();
+        return;
+    }
+    now_ = Time::time();
+    if (gm->CheckState(GameState::Start)) {
+        if (!gm->starting && PressButton(kPlay)) {
+            playedAt_ = now_;
+            Moment("play", "pressed play");
+        }
+        return;
+    }
+    if (gm->CheckState(GameState::Completed)) {
+        if (!won_) {
+            won_ = true;
+            finger_.Lift();
+            levelTimes_.push_back(now_ - playedAt_);
+            Moment("won", "level won, " + Fixed(now_ - playedAt_) + " s after play");
+        }
+        if (PressButton(kEarn)) Moment("continue", "pressed continue");
+        return;
+    }
+    MountainIce* mountain = MountainIce::MyInstance();
+    if (!gm->CheckState(GameState::Play) || !mountain) return;
+    if (mountain->dinoSave) {
+        Rescue(*gm);
+    } else if (mountain->dinoFail) {
+        if (!lost_) {
+            lost_ = true;
+            finger_.Lift();
+            Moment("lost", "the wall fell, " + Fixed(now_ - playedAt_) + " s after play");
+        }
+        if (PressButton(kReplay)) Moment("replay", "pressed replay");
+    } else if (view_.found() || view_.Find(*Engine::Current().activeScene())) {
+        Defend();
+    }
+}
+
+bool AutoPlayer::PressButton(const std::string& op) {
+    if (finger_.held()) {
+        finger_.Lift();
+        return false;
+    }
+    const UiSystem* ui = UiSystem::Current();
+    if (!ui || finger_.busy() || now_ < nextTap_ || !ui->FindBoundButton(op, nullptr)) return false;
+    Vec2 centre(0.0f);
+    if (!FindBoundButtonCenter(op, nullptr, centre).empty() || !finger_.Tap(centre)) return false;
+    nextTap_ = now_ + kTapAgain;
+    return true;
+}
+
+// ---- defending the wall and digging the mountain ------------------------------------
+
+void AutoPlayer::Defend() {
+    if (!view_.player) return;
+    if (broken_.empty()) {
+        broken_.assign(view_.blocks.size(), 0);
+        skipUntil_.assign(view_.blocks.size(), 0.0);
+        laidBefore_ = view_.LaidCubes();
+    }
+    Observe();
+    const GameObject& character = view_.player->gameObject();
+    if (now_ >= obstaclesDue_ || obstaclesFor_ != &character) RefreshObstacles(character);
+    bool done = task_ == Task::None || (task_ == Task::Dig ? DoDig() : DoLay());
+    if (done) ChooseTask();
+}
+
+void AutoPlayer::Observe() {
+    const Player& player = *view_.player;
+    const MountainIce* mountain = MountainIce::MyInstance();
+    for (size_t i = 0; i < view_.blocks.size(); ++i) {
+        const LevelView::Block& b = view_.blocks[i];
+        if (broken_[i] || (b.object && b.object->activeInHierarchy())) continue;
+        broken_[i] = 1;
+        ++blocksBroken_;
+        // The cubes come one by one, each added to the back after hanging a moment.
+        pendingUntil_ = now_ + kRelease * player.cubeInsCount + kHang + kLayStep + 0.05;
+        std::string text = "broke " + b.name;
+        if (b.counting && mountain) text += "; the mountain has " + std::to_string(mountain->AllCountIce) + " to go";
+        Moment("broken", text);
+    }
+    int laid = view_.LaidCubes();
+    if (laid > laidBefore_) laidBatch_ += laid - laidBefore_;
+    laidBefore_ = laid;
+    if (laidBatch_ > 0 && player.blockCount == 0 && now_ >= pendingUntil_) {
+        Moment("laid", "laid " + std::to_string(laidBatch_) + (laidBatch_ == 1 ? " cube" : " cubes") +
+                           "; the wall holds " + std::to_string(laid) + " of " + std::to_string(view_.Slots()));
+        laidBatch_ = 0;
+    }
+}
+
+// Cubes the enemies take from the wall per second, at most.
+float AutoPlayer::Drain() const {
+    float drain = 0.0f;
+    for (const Ref<MonsterEnemy>& e : view_.enemies)
+        if (e) drain += 1.0f / static_cast<float>(e->waitAttacking + kEnemyRound);
+    return drain;
+}
+
+// The next thing to do: dig the mountain while the wall holds, else dig
+// whatever gives cubes soonest, and carry cubes to the wall.
+void AutoPlayer::ChooseTask() {
+    const Player& player = *view_.player;
+    const Vec2 at = Ground(player.transform().position());
+    const float speed = std::max(player.moveSpeed, 0.1f);
+    const int damage = player.punchingIceDamage;
+    const float drain = Drain();
+    const double wallLasts =
+        drain > 0.0f ? view_.LaidCubes() / drain : std::numeric_limits<double>::infinity();
+    Vec2 zoneCentre = (view_.zoneMin + view_.zoneMax) * 0.5f;
+
+    int mountainPick = -1, cubesPick = -1;
+    double mountainTime = std::numeric_limits<double>::max(), cubesTime = mountainTime;
+    bool mountainInZone = false, cubesInZone = false;
+    LevelView::Spot spot;
+    for (size_t i = 0; i < view_.blocks.size(); ++i) {
+        const LevelView::Block& b = view_.blocks[i];
+        if (broken_[i] || now_ < skipUntil_[i] || !b.ice || damage <= 0) continue;
+        if (!view_.DigSpot(b, at, player.rayCastDistance, paths_, spot)) continue;
+        double walk = glm::distance(at, spot.at) * kDetour / speed;
+        double dig = std::ceil(std::max(b.ice->health, 1) / static_cast<double>(damage)) * kSwing;
+        double bank = spot.inZone ? 0.0
+                                  : glm::distance(spot.at, zoneCentre) * kDetour / speed +
+                                        kLayStep * player.cubeInsCount;
+        if (b.counting && walk + dig + kSafety < wallLasts && walk + dig < mountainTime) {
+            mountainTime = walk + dig;
+            mountainPick = static_cast<int>(i);
+            mountainInZone = spot.inZone;
+        }
+        // A mountain block gives cubes as well; at equal times it is the better dig.
+        double cubes = walk + dig + bank - (b.counting ? 0.5 : 0.0);
+        if (cubes < cubesTime) {
+            cubesTime = cubes;
+            cubesPick = static_cast<int>(i);
+            cubesInZone = spot.inZone;
+        }
+    }
+    const bool carrying = player.blockCount > 0 || now_ < pendingUntil_;
+    const bool roomInWall = view_.FreeSlots() > 0;
+    if (mountainPick >= 0 && (mountainInZone || !carrying || !roomInWall))
+        StartTask(Task::Dig, mountainPick);
+    else if (carrying && roomInWall && !cubesInZone)
+        StartTask(Task::Lay, -1);
+    else if (cubesPick >= 0)
+        StartTask(Task::Dig, cubesPick);
+    else if (carrying && roomInWall)
+        StartTask(Task::Lay, -1);
+    else
+        StartTask(Task::None, -1);
+}
+
+void AutoPlayer::StartTask(Task task, int block) {
+    task_ = task;
+    target_ = block;
+    step_ = Step::Walk;
+    taskSince_ = stepSince_ = lastSwing_ = now_;
+    const Player& player = *view_.player;
+    const Vec2 at = Ground(player.transform().position());
+    BeginWalk(at);
+    if (task == Task::Dig) {
+        const LevelView::Block& b = view_.blocks[static_cast<size_t>(block)];
+        view_.DigSpot(b, at, player.rayCastDistance, paths_, spot_);
+        goal_ = spot_.at;
+        double hits = std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.punchingIceDamage, 1)));
+        taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + hits * kSwing +
+                        kTaskMargin;
+    } else if (task == Task::Lay) {
+        if (!view_.ZoneSpot(at, paths_, goal_)) goal_ = (view_.zoneMin + view_.zoneMax) * 0.5f;
+        taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + kTaskMargin;
+    } else {
+        finger_.Lift();
+    }
+}
+
+// Walk to the block's spot, face it with a short push, let go: the character
+// digs by itself while it stands facing the block.
+bool AutoPlayer::DoDig() {
+    const size_t i = static_cast<size_t>(target_);
+    if (broken_[i]) return true;
+    if (now_ > taskDeadline_) {
+        skipUntil_[i] = now_ + kSkipFor;
+        return true;
+    }
+    const Player& player = *view_.player;
+    switch (step_) {
+        case Step::Walk:
+            switch (Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, kArrive)) {
+                case Walking::Arrived:
+                    step_ = Step::Face;
+                    break;
+                case Walking::Stuck:
+                    skipUntil_[i] = now_ + kSkipFor;
+                    return true;
+                case Walking::OnTheWay:
+                    break;
+            }
+            return false;
+        case Step::Face:
+            if (finger_.held() && stepSince_ < now_) {
+                finger_.Lift();
+                step_ = Step::Dig;
+                stepSince_ = now_;
+            } else {
+                finger_.Steer(spot_.facing);
+                stepSince_ = now_;
+            }
+            return false;
+        case Step::Dig:
+            if (player.swing) {
+                lastSwing_ = now_;
+            } else if (now_ - std::max(stepSince_, lastSwing_) > kNoSwing) {
+                // Knocked round or aside (flying pieces do that): face the block again.
+                const Vec2 at = Ground(player.transform().position());
+                bool drifted = glm::distance(at, goal_) > kDrift;
+                step_ = drifted ? Step::Walk : Step::Face;
+                stepSince_ = now_;
+                BeginWalk(at);
+            }
+            return false;
+    }
+    return false;
+}
+
+// Walk into the wall zone and stand there while the cubes go into the wall.
+bool AutoPlayer::DoLay() {
+    const Player& player = *view_.player;
+    if (view_.FreeSlots() == 0 || now_ > taskDeadline_) return true;
+    const Vec2 at = Ground(player.transform().position());
+    if (step_ == Step::Walk) {
+        Walking w = Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, kArriveInZone);
+        if (w == Walking::Stuck) return true;
+        if (w == Walking::OnTheWay && !(player.defensePos && view_.InZone(at, LevelView::kCharacterRadius)))
+            return false;
+        finger_.Lift();
+        step_ = Step::Dig;
+    }
+    return player.blockCount == 0 && now_ >= pendingUntil_;
+}
+
+// ---- the rescue: ride the dinosaur into every enemy ------------------------------
+
+void AutoPlayer::Rescue(GameManager& gm) {
+    if (!freed_) {
+        freed_ = true;
+        finger_.Lift();
+        task_ = Task::None;
+        Moment("freed", "the dinosaur is free, " + Fixed(now_ - playedAt_) + " s after play");
+    }
+    const MountainIce* mountain = MountainIce::MyInstance();
+    MyMonster* dino = mountain ? mountain->myMonster.Get() : nullptr;
+    if (!dino) return;
+    if (!riding_) {
+        if (!dino->move) return;
+        riding_ = true;
+        BeginWalk(Ground(dino->transform().position()));
+        Moment("ride", "riding the dinosaur");
+    }
+    if (dino->killEnemy > kills_) {
+        kills_ = dino->killEnemy;
+        const MonsterEnemy* prey = dino->monsterEnemy.Get();
+        Moment("kill", (prey ? prey->gameObject().name : std::string("an enemy")) + " down (" +
+                           std::to_string(kills_) + " of " + std::to_string(gm.enemyCount) + ")");
+    }
+    if (dino->killEnemy >= gm.enemyCount) {
+        finger_.Lift();
+        return;
+    }
+    const Vec2 at = Ground(dino->transform().position());
+    const MonsterEnemy* prey = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (const Ref<MonsterEnemy>& e : view_.enemies) {
+        if (!e || !e->gameObject().activeInHierarchy() || (e->myAnimator && e->myAnimator->GetBool("die"))) continue;
+        float d = glm::distance(at, Ground(e->transform().position()));
+        if (d < nearest) {
+            nearest = d;
+            prey = e.Get();
+        }
+    }
+    if (!prey) return;
+    if (now_ >= obstaclesDue_ || obstaclesFor_ != &dino->gameObject()) RefreshObstacles(dino->gameObject());
+    // Run straight through: touching the enemy is the point, so no arrival;
+    // a dinosaur that is stuck keeps trying.
+    if (Walk(dino->gameObject(), kDinoRadius, Ground(prey->transform().position()), 0.0f) == Walking::Stuck)
+        BeginWalk(at);
+}
+
+// ---- walking ------------------------------------------------------------------------
+
+void AutoPlayer::RefreshObstacles(const GameObject& walker) {
+    paths_.ClearObstacles();
+    view_.AddObstacles(paths_, walker);
+    obstaclesDue_ = now_ + kObstaclesEvery;
+    obstaclesFor_ = &walker;
+}
+
+void AutoPlayer::BeginWalk(Vec2 at) {
+    path_.clear();
+    stuck_ = 0;
+    progressAt_ = now_;
+    progressFrom_ = at;
+    dodgeUntil_ = 0.0;
+}
+
+AutoPlayer::Walking AutoPlayer::Walk(const GameObject& walker, float radius, Vec2 goal, float tolerance) {
+    const Vec2 at = Ground(walker.transform().position());
+    if (glm::distance(at, goal) < tolerance) {
+        finger_.Lift();
+        return Walking::Arrived;
+    }
+    if (now_ < dodgeUntil_) {
+        finger_.Steer(dodge_);
+        return Walking::OnTheWay;
+    }
+    if (path_.empty() || now_ >= replanAt_ || glm::distance(goal, pathGoal_) > kWaypointReach) {
+        if (!paths_.Find(at, goal, radius, path_)) path_.assign(1, goal);  // no way round: try straight on
+        waypoint_ = 0;
+        pathGoal_ = goal;
+        replanAt_ = now_ + kReplanEvery;
+    }
+    while (waypoint_ + 1 < path_.size() && glm::distance(at, path_[waypoint_]) < kWaypointReach) ++waypoint_;
+    Vec2 heading = path_[waypoint_] - at;
+    finger_.Steer(heading);
+
+    if (now_ - progressAt_ >= kProgressWindow) {
+        bool moved = glm::distance(at, progressFrom_) >= kProgress;
+        progressAt_ = now_;
+        progressFrom_ = at;
+        if (!moved) {
+            if (++stuck_ >= kStuckLimit) return Walking::Stuck;
+            // Step aside, one way then the other, and plan anew.
+            Vec2 side(-heading.y, heading.x);
+            dodge_ = stuck_ % 2 ? side : -side;
+            dodgeUntil_ = now_ + kDodge;
+            path_.clear();
+        }
+    }
+    return Walking::OnTheWay;
+}
+
+}  // namespace dt

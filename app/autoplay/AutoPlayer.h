@@ -1,0 +1,108 @@
+// The autoplay bot (dinothaw --autoplay): plays the game through the same
+// pointer input a person uses. It looks at the scene to decide where to go
+// (the character, the ice blocks, the wall zone and its count, the mountain's
+// state, the enemies, the dinosaur) and acts only through its finger, whose
+// touches it queues into the input: it presses play, digs blocks, lays their
+// cubes in the wall zone, digs the mountain open, rides the dinosaur into
+// every enemy and presses continue, level after level.
+//
+// Each key moment goes to the log as an "autoplay: ..." line (and so to the
+// trace) and to onMoment under one of the names of Moments().
+//
+// An engine system: it looks at the end of every frame, and what its finger
+// does takes effect at the start of the next one.
+#pragma once
+
+#include "app/Options.h"
+#include "app/autoplay/Finger.h"
+#include "app/autoplay/LevelView.h"
+#include "app/autoplay/Pathfinder.h"
+#include "platform/core/Engine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dt {
+
+class GameManager;
+
+class AutoPlayer : public EngineSystem {
+public:
+    // "play", "broken", "laid", "freed", "ride", "kill", "won", "continue", "lost", "replay".
+    static const std::vector<std::string>& Moments();
+
+    // Stops playing once `levels` levels have ended, won or lost; 0: never.
+    explicit AutoPlayer(int levels = 0);
+
+    std::function<void(const std::string& moment)> onMoment;
+    // Asks take for a picture `delay` seconds after the first time each
+    // shot's moment comes (time in unscaled seconds since the start).
+    void TakeScreenshots(std::vector<MomentShot> shots, std::function<void(double time, const std::string& file)> take);
+
+    int levelsEnded() const { return levelsEnded_; }
+    bool finished() const { return levels_ > 0 && levelsEnded_ >= levels_; }
+    // Game seconds from pressing play to the win, for each won level.
+    const std::vector<double>& levelTimes() const { return levelTimes_; }
+
+    void EndFrame() override;
+    void SceneLoaded(Scene& scene) override;
+
+private:
+    enum class Task { None, Dig, Lay };
+    enum class Step { Walk, Face, Dig };
+    enum class Walking { OnTheWay, Arrived, Stuck };
+
+    bool PressButton(const std::string& op);
+    void Moment(const char* name, const std::string& text);
+
+    void Defend();
+    void Observe();
+    void ChooseTask();
+    void StartTask(Task task, int block);
+    bool DoDig();
+    bool DoLay();
+    float Drain() const;
+    void Rescue(GameManager& gm);
+
+    // Steers walker towards goal around the obstacles; BeginWalk starts afresh from at.
+    void BeginWalk(Vec2 at);
+    Walking Walk(const GameObject& walker, float radius, Vec2 goal, float tolerance);
+    void RefreshObstacles(const GameObject& walker);
+
+    int levels_;
+    int levelsEnded_ = 0;
+    std::vector<double> levelTimes_;
+    Finger finger_;
+    Pathfinder paths_;
+    std::vector<Vec2> path_;
+    std::vector<std::string> shotMoments_, shotFiles_;
+    double now_ = 0.0, nextTap_ = 0.0;
+
+    // ---- this level --------------------------------------------------------------
+    LevelView view_;
+    std::vector<char> broken_;      // per block of the view
+    std::vector<double> skipUntil_;  // per block: given up on for a while
+    double playedAt_ = -1.0;
+    bool freed_ = false, riding_ = false, won_ = false, lost_ = false;
+    int laidBefore_ = 0, laidBatch_ = 0, kills_ = 0, blocksBroken_ = 0;
+    double pendingUntil_ = 0.0;  // cubes of a broken block may still be coming
+    double obstaclesDue_ = 0.0;
+    const GameObject* obstaclesFor_ = nullptr;
+
+    Task task_ = Task::None;
+    Step step_ = Step::Walk;
+    int target_ = -1;
+    LevelView::Spot spot_;
+    Vec2 goal_{0.0f};
+    double taskSince_ = 0.0, taskDeadline_ = 0.0, stepSince_ = 0.0, lastSwing_ = 0.0;
+
+    // ---- the walk under way ----------------------------------------------------------
+    size_t waypoint_ = 0;
+    Vec2 pathGoal_{0.0f};
+    double replanAt_ = 0.0, progressAt_ = 0.0, dodgeUntil_ = 0.0;
+    Vec2 progressFrom_{0.0f}, dodge_{0.0f};
+    int stuck_ = 0;
+};
+
+}  // namespace dt

@@ -1,0 +1,75 @@
+#include "platform/render/CameraBrain.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/data/Registry.h"
+#include "platform/render/ActiveList.h"
+#include "platform/render/Camera.h"
+
+namespace dt {
+
+namespace {
+ActiveList<CameraBrain>& Brains() {
+    static ActiveList<CameraBrain> list;
+    return list;
+}
+}  // namespace
+
+void CameraBrain::Reflect(Fields<CameraBrain>& f) { f.Field("defaultBlend", &CameraBrain::defaultBlend); }
+DT_COMPONENT(CameraBrain);
+
+const std::vector<CameraBrain*>& CameraBrain::Active() { return Brains().items(); }
+
+void CameraBrain::Awake() { camera_ = GetComponent<Camera>(); }
+
+void CameraBrain::OnEnable() {
+    Brains().Add(this, activeIndex_);
+    live_ = nullptr;
+    blending_ = showing_ = false;
+}
+
+void CameraBrain::OnDisable() { Brains().Remove(this, activeIndex_); }
+
+float CameraBrain::blendProgress() const {
+    return blending_ && duration_ > 0 ? std::clamp(elapsed_ / duration_, 0.0f, 1.0f) : 1.0f;
+}
+
+void CameraBrain::Step(float dt) {
+    VirtualCamera* best = VirtualCamera::Best();
+    if (!best) {
+        live_ = nullptr;
+        blending_ = false;
+        return;
+    }
+    if (best != live_.Get()) {
+        float duration = best->blendTime >= 0 ? best->blendTime : defaultBlend;
+        blending_ = showing_ && duration > 0;
+        from_ = shown_;
+        elapsed_ = 0.0f;
+        duration_ = duration;
+        live_ = best;
+    } else if (blending_) {
+        elapsed_ += dt;
+        if (elapsed_ >= duration_ - 1e-4f) blending_ = false;  // sums of frame times fall just short
+    }
+    VirtualCamera::State target = best->state();
+    if (blending_) {
+        // The eye and the point it looks at travel together, so the subject stays in view on the way.
+        float w = math::EaseInOut(elapsed_ / duration_);
+        Quat turn = math::Slerp(from_.rotation, target.rotation, w);
+        target.position = math::Lerp(from_.position, target.position, w);
+        target.focus = math::Lerp(from_.focus, target.focus, w);
+        Vec3 look = target.focus - target.position;
+        target.rotation = glm::dot(look, look) > 1e-8f ? math::LookRotation(look, turn * math::kUp) : turn;
+        target.fieldOfView = from_.fieldOfView + (target.fieldOfView - from_.fieldOfView) * w;
+    }
+    Apply(target);
+}
+
+void CameraBrain::Apply(const VirtualCamera::State& s) {
+    shown_ = s;
+    showing_ = true;
+    transform().SetPositionAndRotation(s.position, s.rotation);
+    if (camera_) camera_->fieldOfView = s.fieldOfView;
+}
+
+}  // namespace dt

@@ -1,0 +1,65 @@
+#include "platform/render/gl/RenderSystem.h"
+
+#include "platform/core/Time.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/gl/Renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace dt {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+RenderSystem::RenderSystem(Renderer& renderer) : renderer_(renderer) {}
+
+void RenderSystem::AddScreenshot(ScreenshotRequest request) {
+    auto at = std::upper_bound(shots_.begin() + static_cast<std::ptrdiff_t>(next_), shots_.end(), request.time,
+                               [](double t, const ScreenshotRequest& r) { return t < r.time; });
+    shots_.insert(at, std::move(request));
+}
+
+void RenderSystem::BeginFrame() {
+    shotDue_ = next_ < shots_.size() && shots_[next_].time <= Time::unscaledTime() + kEpsilon;
+    RenderQueue::Current().drawing = shotDue_ || static_cast<bool>(windowFrame);
+}
+
+void RenderSystem::Render() {
+    if (windowFrame) {
+        int w = 0, h = 0;
+        windowFrame(w, h);
+        renderer_.Draw(0, w, h);
+    }
+    if (shotDue_) TakeScreenshots();
+}
+
+void RenderSystem::TakeScreenshots() {
+    bool drawn = target_.Resize(shotWidth, shotHeight, shotSamples);
+    if (drawn) {
+        renderer_.Draw(target_.framebuffer(), shotWidth, shotHeight);
+        target_.Read(picture_);
+    }
+    // Every request that is due gets this frame's picture.
+    for (; next_ < shots_.size() && shots_[next_].time <= Time::unscaledTime() + kEpsilon; ++next_) {
+        const ScreenshotRequest& shot = shots_[next_];
+        std::string error = drawn ? "" : "the GL driver refused a " + std::to_string(shotWidth) + " x " +
+                                             std::to_string(shotHeight) + " render target";
+        if (drawn && PngFile::Write(shot.file, picture_, error)) {
+            ++written_;
+            std::printf("dinothaw: screenshot at %.3f s: %s\n", Time::unscaledTime(), shot.file.c_str());
+        } else {
+            ++failed_;
+            std::fprintf(stderr, "dinothaw: screenshot at %.3f s: %s\n", shot.time, error.c_str());
+        }
+    }
+}
+
+void RenderSystem::EndFrame() {
+    RenderQueue::Current().Clear();
+    RenderQueue::Current().drawing = false;
+}
+
+}  // namespace dt

@@ -1,0 +1,55 @@
+// Draws the engine's frames: every frame into a window when there is one, and
+// off-screen for each screenshot that falls due. It tells the render queue's
+// producers when a frame will be drawn (RenderQueue::drawing, set at the start
+// of the frame) and empties the queue at its end.
+//
+// Added by the app after the engine's own systems, so it draws after them.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/render/Texture.h"
+#include "platform/render/gl/RenderTarget.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dt {
+
+class Renderer;
+
+struct ScreenshotRequest {
+    double time = 0.0;  // seconds since the start (unscaled)
+    std::string file;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(Renderer& renderer);
+
+    // The window's framebuffer size, when drawing into a window; unset: off-screen only.
+    std::function<void(int& width, int& height)> windowFrame;
+    int shotWidth = 540, shotHeight = 960, shotSamples = 4;
+
+    // Written on the first frame whose time reaches request.time.
+    void AddScreenshot(ScreenshotRequest request);
+    int screenshotsWritten() const { return written_; }
+    int screenshotsFailed() const { return failed_; }
+
+    void BeginFrame() override;
+    void Render() override;
+    void EndFrame() override;
+
+private:
+    void TakeScreenshots();
+
+    Renderer& renderer_;
+    RenderTarget target_;
+    Texture picture_;
+    std::vector<ScreenshotRequest> shots_;  // by time
+    size_t next_ = 0;
+    bool shotDue_ = false;
+    int written_ = 0, failed_ = 0;
+};
+
+}  // namespace dt

@@ -1,0 +1,429 @@
+#include "platform/render/gl/Renderer.h"
+
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/ShaderSources.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace dt {
+
+namespace {
+
+// Daylight for scenes without a Light.
+const Vec3 kDefaultToLight = glm::normalize(Vec3(0.35f, 0.8f, -0.45f));
+const Color kDefaultSky{0.6f, 0.65f, 0.75f, 1.0f}, kDefaultGround{0.35f, 0.32f, 0.3f, 1.0f};
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+bool SameBatch(const auto& a, const auto& b) {
+    return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material && a.castShadows == b.castShadows;
+}
+
+}  // namespace
+
+Renderer::Renderer(GlApi api) : api_(api) {
+    if (!shadow_.Build(api, "shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error_) ||
+        !sprite_.Build(api, "sprite", ShaderSources::kSpriteVertex, ShaderSources::kSpriteFragment, error_))
+        return;
+    // The plainest and the fullest surface programs: every line of the scene shader compiles.
+    if (!Variant(0, &error_)) return;
+    Variant((1 << ShaderSources::kFeatureCount) - 1, &error_);
+    shadowViewProj_ = shadow_.Uniform("uLightViewProj");
+    spriteMatrix_ = sprite_.Uniform("uMatrix");
+    spriteMode_ = sprite_.Uniform("uMode");
+    spriteTexture_ = sprite_.Uniform("uTexture");
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &spriteBuffer_);
+    glGenVertexArrays(1, &spriteArray_);
+    glBindVertexArray(spriteArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(ShaderSources::Position);
+    glVertexAttribPointer(ShaderSources::Position, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(ShaderSources::Uv);
+    glVertexAttribPointer(ShaderSources::Uv, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(ShaderSources::SpriteColor);
+    glVertexAttribPointer(ShaderSources::SpriteColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    whiteTexture_.width = whiteTexture_.height = 1;
+    whiteTexture_.pixels = {255, 255, 255, 255};
+    models_.reserve(4096);
+    tints_.reserve(4096);
+    opaqueItems_.reserve(4096);
+    instances_.reserve(4096);
+}
+
+Renderer::~Renderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (spriteBuffer_) glDeleteBuffers(1, &spriteBuffer_);
+    if (spriteArray_) glDeleteVertexArrays(1, &spriteArray_);
+}
+
+void Renderer::Draw(GLuint framebuffer, int width, int height) {
+    stats_ = {};
+    if (!ok() || width <= 0 || height <= 0) return;
+    gpu_.FreeReleased();
+    const Camera* camera = Camera::main();
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+
+    Lighting lighting{kDefaultToLight, Color{1.0f, 0.97f, 0.9f, 1.0f}, nullptr};
+    if (const Light* light = Light::main()) {
+        lighting.toLight = -glm::normalize(light->direction());
+        lighting.color = {light->color.r * light->intensity, light->color.g * light->intensity,
+                          light->color.b * light->intensity, 1.0f};
+        lighting.light = light;
+    }
+
+    Mat4 viewProj(1.0f);
+    if (camera) {
+        viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+        Collect(*camera);
+        MakeBatches(opaqueItems_, opaque_);
+        MakeBatches(blendedItems_, blended_);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                     instances_.data(), GL_STREAM_DRAW);
+        shadowsDrawn_ = false;
+        if (lighting.light && lighting.light->shadows && lighting.light->shadowStrength > 0)
+            DrawShadows(*camera, aspect, lighting);
+    }
+
+    // A shadow sampler needs a depth texture bound even when uShadows skips the lookups.
+    if (shadowMap_.size() == 0) shadowMap_.Resize(1);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    Color bg = camera ? camera->backgroundColor : Color{0.62f, 0.82f, 0.96f, 1.0f};
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        const Light* l = lighting.light;
+        FrameUniforms& f = frameUniforms_;
+        f.viewProj = viewProj;
+        f.toLight = lighting.toLight;
+        f.lightColor = lighting.color;
+        f.sky = l ? l->ambientSky : kDefaultSky;
+        f.ground = l ? l->ambientGround : kDefaultGround;
+        f.shadowStrength = l ? l->shadowStrength : 0.0f;
+        f.cameraPos = camera->transform().position();
+        f.fogOn = l && l->fog;
+        f.fog = l ? Vec2(l->fogStart, l->fogEnd) : Vec2(0.0f);
+        f.fogColor = l ? l->fogColor : Color{};
+        ++frame_;
+        current_ = nullptr;
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // counter-clockwise from outside turns clockwise through the view's flip of z
+        glDisable(GL_BLEND);
+        DrawSurfaces(opaque_, false);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawSurfaces(blended_, true);
+        BuildBillboards(*camera);
+    } else {
+        spriteVertices_.clear();
+    }
+    DrawSprites(camera, viewProj, width, height);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Collect(const Camera& camera) {
+    models_.clear();
+    tints_.clear();
+    opaqueItems_.clear();
+    blendedItems_.clear();
+    Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
+    for (MeshRenderer* r : MeshRenderer::Active()) {
+        const Mesh* mesh = r->mesh.get();
+        if (!mesh || mesh->indices.empty()) continue;
+        auto index = static_cast<uint32_t>(models_.size());
+        models_.push_back(r->transform().localToWorldMatrix());
+        tints_.push_back(r->color);
+        size_t submeshes = mesh->SubmeshCount();
+        for (size_t s = 0; s < submeshes; ++s) {
+            if (mesh->GetSubmesh(s).indexCount == 0) continue;
+            const Material* m = r->MaterialFor(s);
+            if (!m) m = &defaultMaterial_;
+            bool blended = m->transparent() || r->color.a < 0.999f;
+            float depth = glm::dot(Vec3(models_.back() * Vec4(mesh->bounds.center, 1.0f)) - eye, forward);
+            (blended ? blendedItems_ : opaqueItems_)
+                .push_back({mesh, m, static_cast<uint32_t>(s), index, depth, r->castShadows});
+        }
+    }
+    // Opaque: grouped so repeats draw together, near to far within a group. Blended: far to near.
+    std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        if (a.castShadows != b.castShadows) return a.castShadows < b.castShadows;
+        return a.depth < b.depth;  // near first: hidden fragments fail the depth test early
+    });
+    std::sort(blendedItems_.begin(), blendedItems_.end(), [](const Item& a, const Item& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
+    });
+    instances_.clear();
+}
+
+void Renderer::MakeBatches(std::vector<Item>& items, std::vector<Batch>& out) {
+    out.clear();
+    for (const Item& it : items) {
+        if (out.empty() || !SameBatch(out.back(), it))
+            out.push_back({it.mesh, it.material, it.submesh, static_cast<uint32_t>(instances_.size()), 0, it.castShadows});
+        instances_.push_back({models_[it.instance], tints_[it.instance]});
+        out.back().count++;
+    }
+}
+
+void Renderer::DrawShadows(const Camera& camera, float aspect, const Lighting& lighting) {
+    if (!shadowMap_.Resize(shadowMapSize)) return;
+    shadowMap_.Fit(camera, aspect, -lighting.toLight, lighting.light->shadowDistance);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
+    glViewport(0, 0, shadowMap_.size(), shadowMap_.size());
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Only the faces turned away from the light: half the work, and lit faces do not shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadow_.Use();
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(shadowMap_.lightViewProj()));
+    for (const std::vector<Batch>* list : {&opaque_, &blended_})
+        for (const Batch& b : *list)
+            if (b.castShadows) {
+                DrawBatch(b);
+                stats_.shadowDrawCalls++;
+            }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    shadowsDrawn_ = true;
+}
+
+void Renderer::DrawSurfaces(const std::vector<Batch>& batches, bool blended) {
+    const Material* current = nullptr;
+    bool usable = false;
+    for (const Batch& b : batches) {
+        if (b.material != current) {
+            usable = SetMaterial(*b.material, blended);
+            current = b.material;
+        }
+        if (!usable) continue;
+        DrawBatch(b);
+        stats_.instances += static_cast<int>(b.count);
+        if (blended) stats_.transparent += static_cast<int>(b.count);
+    }
+}
+
+void Renderer::DrawBatch(const Batch& b) {
+    const GpuCache::MeshBuffers& buffers = gpu_.Get(*b.mesh);
+    glBindVertexArray(buffers.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t base = static_cast<size_t>(b.first) * sizeof(Instance);
+    for (int column = 0; column < 4; ++column) {
+        GLuint loc = ShaderSources::Model0 + column;
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + column * sizeof(Vec4)));
+        glVertexAttribDivisor(loc, 1);
+    }
+    glEnableVertexAttribArray(ShaderSources::Tint);
+    glVertexAttribPointer(ShaderSources::Tint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          Offset(base + offsetof(Instance, tint)));
+    glVertexAttribDivisor(ShaderSources::Tint, 1);
+    Mesh::Submesh sub = b.mesh->GetSubmesh(b.submesh);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                            Offset(sub.firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(b.count));
+    stats_.drawCalls++;
+}
+
+int Renderer::FeaturesOf(const Material& m) const {
+    using S = ShaderSources;
+    int f = 0;
+    if (m.texture) f |= S::Textured;
+    if (m.unlit) f |= S::Unlit;
+    if (m.ice) f |= S::Ice;
+    if (m.ice && m.crackTexture && m.crackAmount > 0) f |= S::Cracked;
+    if (shadowsDrawn_ && !m.unlit) f |= S::Shadows;
+    if (frameUniforms_.fogOn) f |= S::Fog;
+    if (m.specular > 0 && !m.unlit) f |= S::Specular;
+    return f;
+}
+
+Renderer::SceneVariant* Renderer::Variant(int features, std::string* error) {
+    std::unique_ptr<SceneVariant>& slot = variants_[features];
+    if (slot) return slot->program.id() ? slot.get() : nullptr;
+    slot = std::make_unique<SceneVariant>();
+    std::string defines;
+    for (int bit = 0; bit < ShaderSources::kFeatureCount; ++bit)
+        if (features & (1 << bit)) defines += std::string("#define ") + ShaderSources::FeatureDefine(bit) + "\n";
+    std::string why;
+    if (!slot->program.Build(api_, "scene", ShaderSources::kSceneVertex, ShaderSources::kSceneFragment, why, defines)) {
+        if (error) *error = why + " (with " + (defines.empty() ? std::string("no features") : defines) + ")";
+        return nullptr;  // its surfaces are skipped
+    }
+    const ShaderProgram& s = slot->program;
+    slot->u = {s.Uniform("uViewProj"),     s.Uniform("uShadowMatrix"),   s.Uniform("uShadowNormalOffset"),
+               s.Uniform("uColor"),        s.Uniform("uEmission"),       s.Uniform("uOpacity"),
+               s.Uniform("uSpecular"),     s.Uniform("uShininess"),      s.Uniform("uRim"),
+               s.Uniform("uRimPower"),     s.Uniform("uCrackAmount"),    s.Uniform("uTexture"),
+               s.Uniform("uCrackTexture"), s.Uniform("uLightDir"),       s.Uniform("uLightColor"),
+               s.Uniform("uAmbientSky"),   s.Uniform("uAmbientGround"),  s.Uniform("uShadowStrength"),
+               s.Uniform("uShadowTexel"),  s.Uniform("uShadowMap"),      s.Uniform("uCameraPos"),
+               s.Uniform("uFog"),          s.Uniform("uFogColor"),       s.Uniform("uOpaque")};
+    return slot.get();
+}
+
+void Renderer::UseVariant(SceneVariant& v) {
+    v.program.Use();
+    current_ = &v;
+    if (v.frame == frame_) return;
+    v.frame = frame_;
+    const FrameUniforms& f = frameUniforms_;
+    const SceneUniforms& u = v.u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMap_.shadowMatrix()));
+    glUniform1f(u.shadowNormalOffset, shadowMap_.texelWorldSize() * 1.5f);
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(f.toLight));
+    glUniform3f(u.lightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+    glUniform3f(u.ambientSky, f.sky.r, f.sky.g, f.sky.b);
+    glUniform3f(u.ambientGround, f.ground.r, f.ground.g, f.ground.b);
+    glUniform1f(u.shadowStrength, f.shadowStrength);
+    float texel = 1.0f / static_cast<float>(std::max(shadowMap_.size(), 1));
+    glUniform2f(u.shadowTexel, texel, texel);
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(f.cameraPos));
+    glUniform2f(u.fog, f.fog.x, f.fog.y);
+    glUniform3f(u.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.crackTexture, 1);
+    glUniform1i(u.shadowMap, 2);
+}
+
+bool Renderer::SetMaterial(const Material& m, bool blended) {
+    SceneVariant* v = Variant(FeaturesOf(m));
+    if (!v) return false;
+    if (v != current_ || v->frame != frame_) UseVariant(*v);
+    const SceneUniforms& u = v->u;
+    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(u.emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform1f(u.opacity, m.opacity);
+    glUniform1f(u.specular, m.specular);
+    glUniform1f(u.shininess, m.shininess);
+    glUniform1i(u.opaque, blended ? 0 : 1);
+    glUniform4f(u.rim, m.rimColor.r, m.rimColor.g, m.rimColor.b, m.rimStrength);
+    glUniform1f(u.rimPower, std::max(m.rimPower, 0.01f));
+    glUniform1f(u.crackAmount, m.crackAmount);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gpu_.Get(m.texture ? *m.texture : whiteTexture_));
+    glActiveTexture(GL_TEXTURE1);
+    bool cracked = m.ice && m.crackTexture && m.crackAmount > 0;
+    glBindTexture(GL_TEXTURE_2D, gpu_.Get(cracked ? *m.crackTexture : whiteTexture_));
+    return true;
+}
+
+void Renderer::BuildBillboards(const Camera& camera) {
+    // The queue's UI triangles come first, then two triangles per billboard, far to near.
+    const RenderQueue& q = RenderQueue::Current();
+    spriteVertices_.assign(q.uiVertices.begin(), q.uiVertices.end());
+    const Transform& t = camera.transform();
+    Vec3 eye = t.position(), forward = t.forward(), right = t.right(), up = t.up();
+    billboardOrder_.resize(q.billboards.size());
+    billboardDepth_.resize(q.billboards.size());
+    for (size_t i = 0; i < q.billboards.size(); ++i) {
+        billboardOrder_[i] = static_cast<uint32_t>(i);
+        billboardDepth_[i] = glm::dot(q.billboards[i].position - eye, forward);
+    }
+    std::sort(billboardOrder_.begin(), billboardOrder_.end(),
+              [&](uint32_t a, uint32_t b) { return billboardDepth_[a] > billboardDepth_[b]; });
+    for (uint32_t i : billboardOrder_) {
+        const Billboard& b = q.billboards[i];
+        float a = b.rotation * math::kDeg2Rad, half = b.size * 0.5f;
+        Vec3 r = (right * std::cos(a) + up * std::sin(a)) * half;
+        Vec3 u = (up * std::cos(a) - right * std::sin(a)) * half;
+        UiVertex c[4] = {{b.position - r - u, {0, 0}, b.color},
+                         {b.position + r - u, {1, 0}, b.color},
+                         {b.position + r + u, {1, 1}, b.color},
+                         {b.position - r + u, {0, 1}, b.color}};
+        for (int k : {0, 1, 2, 0, 2, 3}) spriteVertices_.push_back(c[k]);
+    }
+}
+
+void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width, int height) {
+    const RenderQueue& q = RenderQueue::Current();
+    if (!camera) spriteVertices_.assign(q.uiVertices.begin(), q.uiVertices.end());
+    if (spriteVertices_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(UiVertex)),
+                 spriteVertices_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(spriteArray_);
+    sprite_.Use();
+    glUniform1i(spriteTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    auto draw = [&](const Texture* texture, int mode, uint32_t first, uint32_t count) {
+        if (count == 0) return;
+        glUniform1i(spriteMode_, mode);
+        glBindTexture(GL_TEXTURE_2D, gpu_.Get(texture ? *texture : whiteTexture_));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        stats_.drawCalls++;
+    };
+    auto uiMode = [](const UiBatch& b) { return !b.texture ? 0 : b.alphaMask ? 2 : 1; };
+    size_t uiCount = q.uiVertices.size();
+    if (camera) {
+        // In the world: depth-tested against the scene, not writing depth.
+        glEnable(GL_DEPTH_TEST);
+        glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(viewProj));
+        for (const UiBatch& b : q.uiBatches)
+            if (b.worldSpace && b.firstVertex + b.vertexCount <= uiCount)
+                draw(b.texture, uiMode(b), b.firstVertex, b.vertexCount);
+        // Billboards in runs of one texture.
+        auto first = static_cast<uint32_t>(uiCount);
+        for (size_t k = 0; k < billboardOrder_.size();) {
+            const Texture* tex = q.billboards[billboardOrder_[k]].texture;
+            size_t end = k;
+            while (end < billboardOrder_.size() && q.billboards[billboardOrder_[end]].texture == tex) ++end;
+            draw(tex, tex ? 1 : 3, first + static_cast<uint32_t>(k * 6), static_cast<uint32_t>((end - k) * 6));
+            k = end;
+        }
+        stats_.sprites = static_cast<int>(billboardOrder_.size());
+    }
+    // Screen space last, in pixels of the Screen (origin bottom left).
+    glDisable(GL_DEPTH_TEST);
+    float sw = static_cast<float>(Screen::width() > 0 ? Screen::width() : width);
+    float sh = static_cast<float>(Screen::height() > 0 ? Screen::height() : height);
+    Mat4 ortho = glm::ortho(0.0f, sw, 0.0f, sh, -1.0f, 1.0f);
+    glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(ortho));
+    for (const UiBatch& b : q.uiBatches)
+        if (!b.worldSpace && b.firstVertex + b.vertexCount <= uiCount)
+            draw(b.texture, uiMode(b), b.firstVertex, b.vertexCount);
+}
+
+}  // namespace dt

@@ -1,0 +1,137 @@
+// Draws the active scene as the main camera sees it: shadow map, opaque
+// surfaces (repeats of one mesh and material in one instanced call),
+// transparent surfaces sorted back to front, then what other modules queued
+// (world-space UI and particle billboards, depth-tested and blended, and
+// screen-space UI last). Needs a current GL context.
+#pragma once
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/gl/GpuCache.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/ShaderSources.h"
+#include "platform/render/gl/ShadowMap.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dt {
+
+class Camera;
+class Light;
+
+struct RenderStats {
+    int drawCalls = 0;        // all of the frame's, the shadow pass's included
+    int shadowDrawCalls = 0;
+    int instances = 0;        // surfaces drawn in the main pass (renderer × submesh)
+    int transparent = 0;      // of which blended
+    int sprites = 0;          // billboards
+};
+
+class Renderer {
+public:
+    explicit Renderer(GlApi api);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Shaders compiled and linked; else error() says which and why.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    int shadowMapSize = 1024;
+
+    // Draws into framebuffer (0: the window's) of width × height pixels. The
+    // render queue is read, not cleared.
+    void Draw(GLuint framebuffer, int width, int height);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Instance {
+        Mat4 model;
+        Color tint;
+    };
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        uint32_t submesh;
+        uint32_t instance;  // into models_
+        float depth;        // along the view, for blending order
+        bool castShadows;
+    };
+    struct Batch {
+        const Mesh* mesh;
+        const Material* material;
+        uint32_t submesh, first, count;
+        bool castShadows;
+    };
+    struct Lighting {
+        Vec3 toLight;
+        Color color;
+        const Light* light;
+    };
+
+    void Collect(const Camera& camera);
+    void MakeBatches(std::vector<Item>& items, std::vector<Batch>& out);
+    void DrawShadows(const Camera& camera, float aspect, const Lighting& lighting);
+    void DrawSurfaces(const std::vector<Batch>& batches, bool blended);
+    void DrawBatch(const Batch& b);
+    bool SetMaterial(const Material& m, bool blended);  // false: its program did not build
+    void DrawSprites(const Camera* camera, const Mat4& viewProj, int width, int height);
+    void BuildBillboards(const Camera& camera);
+
+    std::string error_;
+    GlApi api_;
+    GpuCache gpu_;
+    ShaderProgram shadow_, sprite_;
+    ShadowMap shadowMap_;
+    GLuint instanceBuffer_ = 0, spriteBuffer_ = 0, spriteArray_ = 0;
+    Material defaultMaterial_;
+    Texture whiteTexture_;
+    RenderStats stats_;
+    bool shadowsDrawn_ = false;
+
+    std::vector<Mat4> models_;
+    std::vector<Color> tints_;
+    std::vector<Item> opaqueItems_, blendedItems_;
+    std::vector<Batch> opaque_, blended_;
+    std::vector<Instance> instances_;
+    std::vector<UiVertex> spriteVertices_;
+    std::vector<uint32_t> billboardOrder_;
+    std::vector<float> billboardDepth_;
+
+    // One compiled scene program per combination of material features.
+    struct SceneUniforms {
+        GLint viewProj, shadowMatrix, shadowNormalOffset, color, emission, opacity, specular, shininess, rim, rimPower,
+            crackAmount, texture, crackTexture, lightDir, lightColor, ambientSky, ambientGround, shadowStrength,
+            shadowTexel, shadowMap, cameraPos, fog, fogColor, opaque;
+    };
+    struct SceneVariant {
+        ShaderProgram program;
+        SceneUniforms u{};
+        uint64_t frame = 0;  // the frame whose shared uniforms it holds
+    };
+    // What every surface of the frame shares.
+    struct FrameUniforms {
+        Mat4 viewProj{1.0f};
+        Vec3 toLight{0.0f}, cameraPos{0.0f};
+        Color lightColor, sky, ground, fogColor;
+        Vec2 fog{0.0f};
+        float shadowStrength = 0.0f;
+        bool fogOn = false;
+    };
+    // Null when it does not build; error (if given) then says why.
+    SceneVariant* Variant(int features, std::string* error = nullptr);
+    int FeaturesOf(const Material& m) const;
+    void UseVariant(SceneVariant& v);
+
+    std::unique_ptr<SceneVariant> variants_[1 << ShaderSources::kFeatureCount];
+    SceneVariant* current_ = nullptr;
+    FrameUniforms frameUniforms_;
+    uint64_t frame_ = 0;
+    GLint shadowViewProj_ = -1, spriteMatrix_ = -1, spriteMode_ = -1, spriteTexture_ = -1;
+};
+
+}  // namespace dt

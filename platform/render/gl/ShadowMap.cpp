@@ -1,0 +1,79 @@
+#include "platform/render/gl/ShadowMap.h"
+
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace dt {
+
+namespace {
+// How far behind the fitted volume casters still throw shadows into it.
+constexpr float kCasterReach = 60.0f;
+}  // namespace
+
+ShadowMap::~ShadowMap() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (depth_) glDeleteTextures(1, &depth_);
+}
+
+bool ShadowMap::Resize(int size) {
+    if (size == size_ && fbo_) return true;
+    if (!depth_) glGenTextures(1, &depth_);
+    if (!fbo_) glGenFramebuffers(1, &fbo_);
+    size_ = size;
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    // 16 bits: plenty over the fitted depth range, and half the memory traffic of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirection, float distance) {
+    const Transform& t = camera.transform();
+    Vec3 pos = t.position(), fwd = t.forward(), right = t.right(), up = t.up();
+    float tanHalf = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * math::kDeg2Rad * 0.5f);
+    float nearD = std::max(camera.nearClip, 0.01f), farD = std::clamp(distance, nearD + 0.1f, camera.farClip);
+    Vec3 corners[8];
+    int k = 0;
+    for (float d : {nearD, farD})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) corners[k++] = pos + fwd * d + right * (sx * tanHalf * d * aspect) + up * (sy * tanHalf * d);
+    Vec3 dir = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : Vec3(0, -1, 0);
+    Quat rotation = math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::kForward : math::kUp);
+    Mat4 view = Camera::ViewMatrix(Vec3(0.0f), rotation);
+    // The slice's box as the light sees it, its size rounded up to whole
+    // metres and its place snapped to whole texels, so shadows keep still
+    // while the camera moves.
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Vec3& c : corners) {
+        Vec3 p = Vec3(view * Vec4(c, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    float extent = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y));
+    texelWorld_ = extent / static_cast<float>(std::max(size_, 1));
+    Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;
+    centre = glm::floor(centre / texelWorld_) * texelWorld_;
+    float half = extent * 0.5f;
+    // Eye space looks down -z: the light's side of the volume is at larger z.
+    Mat4 proj = glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                           -(hi.z + kCasterReach), -lo.z);
+    viewProj_ = proj * view;
+    Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    shadowMatrix_ = toTexture * viewProj_;
+}
+
+}  // namespace dt
