@@ -65,10 +65,13 @@ int HeadlessRunner::Run() {
                 engine.AddSystem(std::move(system));
             }
             for (auto& f : onStart) f(engine);
-            double until = options_.until >= 0        ? options_.until
-                           : !options_.scriptFile.empty() ? (script.actions().empty() ? 0.0 : script.actions().back().t) + 1.0
-                           : bot                          ? levels * kLevelTimeLimit
-                                                          : kDefaultUntil;
+            double until = kDefaultUntil;
+            if (options_.until >= 0)
+                until = options_.until;
+            else if (!options_.scriptFile.empty())
+                until = (script.actions().empty() ? 0.0 : script.actions().back().t) + 1.0;
+            else if (bot)
+                until = levels * kLevelTimeLimit;
             for (uint64_t frame = 1;; ++frame) {
                 double frameTime = static_cast<double>(frame) / 60.0;
                 if (frameTime > until + 1e-9 || (bot && bot->finished())) break;
@@ -78,7 +81,7 @@ int HeadlessRunner::Run() {
                 for (auto& f : afterFrame) f(engine);
             }
             if (bot && options_.until < 0 && options_.scriptFile.empty() && !bot->finished()) {
-                std::fprintf(stderr, "dinothaw: autoplay did not get through %d level(s) in %.0f s\n", levels, until);
+                std::fprintf(stderr, "dinothaw: autoplay did not win %d level(s) in %.0f s of play\n", levels, until);
                 code = 1;
             }
         }

@@ -16,7 +16,7 @@ class Engine;
 class HeadlessRunner {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
-    static constexpr double kDefaultUntil = 10.0;  // without a script, --until or --autoplay
+    static constexpr double kDefaultUntil = 10.0;     // without a script, --until or --autoplay
     static constexpr double kLevelTimeLimit = 600.0;  // autoplay without --until: game seconds per level at most
 
     explicit HeadlessRunner(Options options);

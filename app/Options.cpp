@@ -70,13 +70,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the list");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");
-    app.add_flag("--autoplay", o.autoplay, "The bot plays: digs, builds the wall, rides the dinosaur, level after level");
-    app.add_option("--levels", o.levels, "With --autoplay: stop once N levels have ended (headless default 1)")
+    app.add_flag("--autoplay", o.autoplay,
+                 "The bot plays: digs, builds the wall, rides the dinosaur, level after level");
+    app.add_option("--levels", o.levels, "With --autoplay: stop once N levels are won (headless default 1)")
         ->check(CLI::PositiveNumber);
     std::vector<std::string> momentShots;
     app.add_option("--screenshot-on", momentShots,
                    "MOMENT[+S]=FILE.png: with --autoplay, write what the player sees S seconds after the bot's "
-                   "first MOMENT (" + MomentList() + "; repeatable)");
+                   "first MOMENT (" +
+                       MomentList() + "; repeatable)");
     CLI::App* validate = app.add_subcommand("validate", "Check scene, template and level files; non-zero on errors");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
     validate->fallthrough();

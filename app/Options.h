@@ -33,7 +33,7 @@ struct Options {
     std::string scene;    // first scene; empty: the first of scenes.json
     std::vector<Screenshot> screenshots;
     bool autoplay = false;  // the bot plays, through the pointer as a person would
-    int levels = 0;         // with autoplay: stop once this many levels have ended; 0: see LevelsToPlay
+    int levels = 0;         // with autoplay: stop once this many levels are won; 0: see LevelsToPlay
     std::vector<MomentShot> momentShots;
 
     // How many levels the bot plays before the run ends: --levels, else one

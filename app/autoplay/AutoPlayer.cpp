@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoPlayer.h"
 
+#include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
 #include "game/monsters/MonsterEnemy.h"
 #include "game/monsters/MyMonster.h"
@@ -39,17 +40,27 @@ constexpr float kDinoRadius = 1.0f;
 // A dig with no swing for this long is set right (faced again, or walked back to).
 constexpr double kNoSwing = 0.35;
 constexpr float kDrift = 0.4f;
+// A coin this far off the way (metres) is worth the detour.
+constexpr double kCoinDetour = 2.0;
 // A block not dug within its estimate and this margin is given up on for a while.
 constexpr double kTaskMargin = 8.0, kSkipFor = 8.0;
 // One swing of the pick, a cube released every kRelease seconds after a break,
 // each added to the back kHang later, and the wall's laying step.
 constexpr double kSwing = 0.65, kRelease = 0.2, kHang = 0.25, kLayStep = 0.2;
-// An enemy's round at the wall besides its pause: the blow and the way back.
-constexpr double kEnemyRound = 1.5;
-// Walks are longer than straight lines by about this much.
+// An enemy's round at the wall besides its pause: the blow and the way back;
+// an enemy this near the wall zone is at the wall.
+constexpr double kEnemyRound = 1.5, kAtTheWall = 2.5;
+// Looking ahead this far is far enough.
+constexpr double kLongest = 600.0;
+// Walks to the zone are longer than straight lines by about this much.
 constexpr float kDetour = 1.3f;
-// A dig of the mountain is safe when the wall outlasts it by this long.
-constexpr double kSafety = 3.0;
+// Facing a block takes a few frames; a dig is safe when its first cube
+// reaches the wall this long before the wall falls; a mountain block is
+// worth this much waiting even when nothing is safe.
+constexpr double kFacing = 0.1, kMargin = 0.5, kCountingBonus = 1.0;
+// The mountain is dug while the wall keeps this many cubes to spare; below
+// that, blocks that give cubes sooner come first.
+constexpr int kSpareCubes = 1;
 
 std::string Fixed(double value) {
     char text[32];
@@ -59,17 +70,21 @@ std::string Fixed(double value) {
 }  // namespace
 
 const std::vector<std::string>& AutoPlayer::Moments() {
-    static const std::vector<std::string> names = {"play", "broken", "laid",     "freed", "ride",
-                                                   "kill", "won",    "continue", "lost",  "replay"};
+    static const std::vector<std::string> names = {"play", "broken", "laid", "coin",     "freed", "ride",
+                                                   "kill", "won",    "lost", "continue", "replay"};
     return names;
 }
 
-AutoPlayer::AutoPlayer(int levels) : levels_(levels) { path_.reserve(64); }
+AutoPlayer::AutoPlayer(int levels) : levels_(levels) {
+    path_.reserve(64);
+    trial_.reserve(64);
+}
 
 void AutoPlayer::TakeScreenshots(std::vector<MomentShot> shots,
                                  std::function<void(double time, const std::string& file)> take) {
-    onMoment = [shots = std::move(shots), take = std::move(take), taken = std::vector<char>(shots.size(), 0)](
-                   const std::string& moment) mutable {
+    std::vector<char> taken(shots.size(), 0);
+    onMoment = [shots = std::move(shots), take = std::move(take),
+                taken = std::move(taken)](const std::string& moment) mutable {
         for (size_t i = 0; i < shots.size(); ++i)
             if (!taken[i] && shots[i].moment == moment) {
                 taken[i] = 1;
@@ -80,13 +95,14 @@ void AutoPlayer::TakeScreenshots(std::vector<MomentShot> shots,
 
 // Every end of a level is a reload of the scene: a new level begins.
 void AutoPlayer::SceneLoaded(Scene&) {
-    if (playedAt_ >= 0.0) ++levelsEnded_;
+    if (won_) ++levelsWon_;
     view_ = LevelView();
     broken_.clear();
     skipUntil_.clear();
+    coinTaken_.clear();
     playedAt_ = -1.0;
-    freed_ = riding_ = won_ = lost_ = false;
-    laidBefore_ = laidBatch_ = kills_ = blocksBroken_ = 0;
+    looked_ = freed_ = riding_ = won_ = lost_ = false;
+    laidBefore_ = laidBatch_ = kills_ = 0;
     pendingUntil_ = obstaclesDue_ = 0.0;
     obstaclesFor_ = nullptr;
     task_ = Task::None;
@@ -128,6 +144,12 @@ void AutoPlayer::EndFrame() {
     }
     MountainIce* mountain = MountainIce::MyInstance();
     if (!gm->CheckState(GameState::Play) || !mountain) return;
+    // The level is looked up once, when play begins.
+    if (!looked_ && !mountain->dinoSave && !mountain->dinoFail) {
+        looked_ = true;
+        view_.Find(*Engine::Current().activeScene());
+    }
+    if (view_.found()) Observe();
     if (mountain->dinoSave) {
         Rescue(*gm);
     } else if (mountain->dinoFail) {
@@ -137,7 +159,7 @@ void AutoPlayer::EndFrame() {
             Moment("lost", "the wall fell, " + Fixed(now_ - playedAt_) + " s after play");
         }
         if (PressButton(kReplay)) Moment("replay", "pressed replay");
-    } else if (view_.found() || view_.Find(*Engine::Current().activeScene())) {
+    } else if (view_.found()) {
         Defend();
     }
 }
@@ -159,31 +181,52 @@ bool AutoPlayer::PressButton(const std::string& op) {
 
 void AutoPlayer::Defend() {
     if (!view_.player) return;
-    if (broken_.empty()) {
-        broken_.assign(view_.blocks.size(), 0);
-        skipUntil_.assign(view_.blocks.size(), 0.0);
-        laidBefore_ = view_.LaidCubes();
-    }
-    Observe();
     const GameObject& character = view_.player->gameObject();
     if (now_ >= obstaclesDue_ || obstaclesFor_ != &character) RefreshObstacles(character);
-    bool done = task_ == Task::None || (task_ == Task::Dig ? DoDig() : DoLay());
+    bool done = false;
+    switch (task_) {
+        case Task::None:
+            done = true;
+            break;
+        case Task::Dig:
+            done = DoDig();
+            break;
+        case Task::Lay:
+            done = DoLay();
+            break;
+        case Task::Collect:
+            done = DoCollect();
+            break;
+    }
     if (done) ChooseTask();
 }
 
 void AutoPlayer::Observe() {
+    if (!view_.player) return;
+    if (broken_.size() != view_.blocks.size()) {
+        broken_.assign(view_.blocks.size(), 0);
+        skipUntil_.assign(view_.blocks.size(), 0.0);
+        coinTaken_.assign(view_.coins.size(), 0);
+        laidBefore_ = view_.LaidCubes();
+    }
     const Player& player = *view_.player;
     const MountainIce* mountain = MountainIce::MyInstance();
     for (size_t i = 0; i < view_.blocks.size(); ++i) {
         const LevelView::Block& b = view_.blocks[i];
         if (broken_[i] || (b.object && b.object->activeInHierarchy())) continue;
         broken_[i] = 1;
-        ++blocksBroken_;
         // The cubes come one by one, each added to the back after hanging a moment.
         pendingUntil_ = now_ + kRelease * player.cubeInsCount + kHang + kLayStep + 0.05;
         std::string text = "broke " + b.name;
-        if (b.counting && mountain) text += "; the mountain has " + std::to_string(mountain->AllCountIce) + " to go";
+        if (b.counting && mountain)
+            text += mountain->AllCountIce > 0 ? "; the mountain has " + std::to_string(mountain->AllCountIce) + " to go"
+                                              : "; the mountain is open";
         Moment("broken", text);
+    }
+    for (size_t i = 0; i < view_.coins.size(); ++i) {
+        if (coinTaken_[i] || LevelView::Lying(view_.coins[i].Get())) continue;
+        coinTaken_[i] = 1;
+        Moment("coin", "picked up a coin");
     }
     int laid = view_.LaidCubes();
     if (laid > laidBefore_) laidBatch_ += laid - laidBefore_;
@@ -195,71 +238,112 @@ void AutoPlayer::Observe() {
     }
 }
 
-// Cubes the enemies take from the wall per second, at most.
-float AutoPlayer::Drain() const {
-    float drain = 0.0f;
-    for (const Ref<MonsterEnemy>& e : view_.enemies)
-        if (e) drain += 1.0f / static_cast<float>(e->waitAttacking + kEnemyRound);
-    return drain;
+// Seconds from now until the enemies come for a cube with only `spare` left
+// in the wall (0: until one finds it empty), if nothing more is laid: each
+// enemy takes one cube per round, its first on arriving at the wall; those
+// at the wall already are half a round into theirs.
+double AutoPlayer::WallFalls(int spare) const {
+    const int cubes = view_.LaidCubes() - spare;
+    auto picks = [this](double t) {
+        int n = 0;
+        for (const Ref<MonsterEnemy>& e : view_.enemies) {
+            if (!e || (e->myAnimator && e->myAnimator->GetBool("die"))) continue;
+            double round = e->waitAttacking + kEnemyRound;
+            double away = view_.ZoneDistance(Ground(e->transform().position()));
+            double arrive = away > kAtTheWall ? away / std::max(e->beginSpeed, 0.1f) : 0.5 * round;
+            if (t >= arrive) n += static_cast<int>((t - arrive) / round) + 1;
+        }
+        return n;
+    };
+    double lo = 0.0, hi = kLongest;
+    if (picks(hi) <= cubes) return std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 40; ++i) {
+        double mid = 0.5 * (lo + hi);
+        (picks(mid) > cubes ? hi : lo) = mid;
+    }
+    return hi;
 }
 
-// The next thing to do: dig the mountain while the wall holds, else dig
-// whatever gives cubes soonest, and carry cubes to the wall.
+// The next thing to do. The mountain is what wins, the wall what keeps the
+// level going: dig the mountain block done soonest whose cubes reach the
+// wall before the wall falls; when none does, the block whose cubes come
+// soonest; and carry what is on the back to the wall first.
 void AutoPlayer::ChooseTask() {
     const Player& player = *view_.player;
     const Vec2 at = Ground(player.transform().position());
-    const float speed = std::max(player.moveSpeed, 0.1f);
+    const double speed = std::max(player.moveSpeed, 0.1f);
     const int damage = player.punchingIceDamage;
-    const float drain = Drain();
-    const double wallLasts =
-        drain > 0.0f ? view_.LaidCubes() / drain : std::numeric_limits<double>::infinity();
-    Vec2 zoneCentre = (view_.zoneMin + view_.zoneMax) * 0.5f;
+    const double falls = WallFalls(0), low = WallFalls(kSpareCubes);
+    const MountainIce* mountainState = MountainIce::MyInstance();
+    // The block that opens the mountain needs only to break in time.
+    const bool lastPiece = mountainState && mountainState->AllCountIce <= 1;
+    const double releases = kRelease * player.cubeInsCount + kHang + kLayStep;
 
-    int mountainPick = -1, cubesPick = -1;
-    double mountainTime = std::numeric_limits<double>::max(), cubesTime = mountainTime;
-    bool mountainInZone = false, cubesInZone = false;
+    struct Pick {
+        int block = -1;
+        double time = std::numeric_limits<double>::max();
+        bool inZone = false;
+        double firstCube = 0.0;
+        Vec2 at{0.0f};
+    } mountain, safeCubes, anyCubes;
     LevelView::Spot spot;
     for (size_t i = 0; i < view_.blocks.size(); ++i) {
         const LevelView::Block& b = view_.blocks[i];
         if (broken_[i] || now_ < skipUntil_[i] || !b.ice || damage <= 0) continue;
-        if (!view_.DigSpot(b, at, player.rayCastDistance, paths_, spot)) continue;
-        double walk = glm::distance(at, spot.at) * kDetour / speed;
-        double dig = std::ceil(std::max(b.ice->health, 1) / static_cast<double>(damage)) * kSwing;
-        double bank = spot.inZone ? 0.0
-                                  : glm::distance(spot.at, zoneCentre) * kDetour / speed +
-                                        kLayStep * player.cubeInsCount;
-        if (b.counting && walk + dig + kSafety < wallLasts && walk + dig < mountainTime) {
-            mountainTime = walk + dig;
-            mountainPick = static_cast<int>(i);
-            mountainInZone = spot.inZone;
-        }
-        // A mountain block gives cubes as well; at equal times it is the better dig.
-        double cubes = walk + dig + bank - (b.counting ? 0.5 : 0.0);
-        if (cubes < cubesTime) {
-            cubesTime = cubes;
-            cubesPick = static_cast<int>(i);
-            cubesInZone = spot.inZone;
-        }
+        if (!view_.DigSpot(b, at, player.rayCastDistance, paths_, spot) ||
+            !paths_.Find(at, spot.at, LevelView::kCharacterRadius, trial_))
+            continue;
+        double walk = Pathfinder::Length(at, trial_) / speed;
+        double broken = walk + std::ceil(std::max(b.ice->health, 1) / double(damage)) * kSwing + kFacing;
+        double bank = spot.inZone ? 0.0 : view_.ZoneDistance(spot.at) * kDetour / speed;
+        double firstCube = broken + kRelease + kHang + bank + kLayStep;
+        double done = broken + bank + releases;
+        const int index = static_cast<int>(i);
+        bool safe = firstCube + kMargin < falls;
+        bool mountainSafe = (lastPiece ? broken : firstCube) + kMargin < low;
+        if (b.counting && mountainSafe && done < mountain.time)
+            mountain = {index, done, spot.inZone, firstCube, spot.at};
+        if (safe && firstCube < safeCubes.time) safeCubes = {index, firstCube, spot.inZone, firstCube, spot.at};
+        // With the wall about to fall, a mountain block still counts for a little.
+        double soonest = firstCube - (b.counting ? kCountingBonus : 0.0);
+        if (soonest < anyCubes.time) anyCubes = {index, soonest, spot.inZone, firstCube, spot.at};
     }
     const bool carrying = player.blockCount > 0 || now_ < pendingUntil_;
     const bool roomInWall = view_.FreeSlots() > 0;
-    if (mountainPick >= 0 && (mountainInZone || !carrying || !roomInWall))
-        StartTask(Task::Dig, mountainPick);
-    else if (carrying && roomInWall && !cubesInZone)
+    // A full wall needs no cubes: only the mountain is left to do.
+    const Pick& dig = mountain.block >= 0 || !roomInWall ? (mountain.block >= 0 ? mountain : anyCubes)
+                      : safeCubes.block >= 0             ? safeCubes
+                                                         : anyCubes;
+    if (carrying && roomInWall && !(dig.block >= 0 && dig.inZone)) {
         StartTask(Task::Lay, -1);
-    else if (cubesPick >= 0)
-        StartTask(Task::Dig, cubesPick);
-    else if (carrying && roomInWall)
-        StartTask(Task::Lay, -1);
-    else
-        StartTask(Task::None, -1);
+        return;
+    }
+    // A coin near the way is worth a small detour while the wall holds.
+    if (dig.block >= 0 && dig.firstCube + kMargin < low) {
+        int coin = -1;
+        double nearest = kCoinDetour;
+        for (size_t i = 0; i < view_.coins.size(); ++i) {
+            if (!LevelView::Lying(view_.coins[i].Get())) continue;
+            Vec2 p = Ground(view_.coins[i]->transform().position());
+            double detour = glm::distance(at, p) + glm::distance(p, dig.at) - glm::distance(at, dig.at);
+            if (detour < nearest && dig.firstCube + detour / speed + kMargin < low) {
+                nearest = detour;
+                coin = static_cast<int>(i);
+            }
+        }
+        if (coin >= 0) {
+            StartTask(Task::Collect, coin);
+            return;
+        }
+    }
+    StartTask(dig.block >= 0 ? Task::Dig : Task::None, dig.block);
 }
 
 void AutoPlayer::StartTask(Task task, int block) {
     task_ = task;
     target_ = block;
     step_ = Step::Walk;
-    taskSince_ = stepSince_ = lastSwing_ = now_;
+    stepSince_ = lastSwing_ = now_;
     const Player& player = *view_.player;
     const Vec2 at = Ground(player.transform().position());
     BeginWalk(at);
@@ -267,9 +351,13 @@ void AutoPlayer::StartTask(Task task, int block) {
         const LevelView::Block& b = view_.blocks[static_cast<size_t>(block)];
         view_.DigSpot(b, at, player.rayCastDistance, paths_, spot_);
         goal_ = spot_.at;
-        double hits = std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.punchingIceDamage, 1)));
-        taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + hits * kSwing +
-                        kTaskMargin;
+        double hits =
+            std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.punchingIceDamage, 1)));
+        taskDeadline_ =
+            now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + hits * kSwing + kTaskMargin;
+    } else if (task == Task::Collect) {
+        goal_ = Ground(view_.coins[static_cast<size_t>(block)]->transform().position());
+        taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + kTaskMargin;
     } else if (task == Task::Lay) {
         if (!view_.ZoneSpot(at, paths_, goal_)) goal_ = (view_.zoneMin + view_.zoneMax) * 0.5f;
         taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + kTaskMargin;
@@ -343,6 +431,14 @@ bool AutoPlayer::DoLay() {
     return player.blockCount == 0 && now_ >= pendingUntil_;
 }
 
+// Run through the coin: touching it picks it up.
+bool AutoPlayer::DoCollect() {
+    const Coin* coin = view_.coins[static_cast<size_t>(target_)].Get();
+    if (!LevelView::Lying(coin) || now_ > taskDeadline_) return true;
+    const Player& player = *view_.player;
+    return Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, kArrive) != Walking::OnTheWay;
+}
+
 // ---- the rescue: ride the dinosaur into every enemy ------------------------------
 
 void AutoPlayer::Rescue(GameManager& gm) {
@@ -364,8 +460,8 @@ void AutoPlayer::Rescue(GameManager& gm) {
     if (dino->killEnemy > kills_) {
         kills_ = dino->killEnemy;
         const MonsterEnemy* prey = dino->monsterEnemy.Get();
-        Moment("kill", (prey ? prey->gameObject().name : std::string("an enemy")) + " down (" +
-                           std::to_string(kills_) + " of " + std::to_string(gm.enemyCount) + ")");
+        Moment("kill", (prey ? prey->gameObject().name : std::string("an enemy")) + " down (" + std::to_string(kills_) +
+                           " of " + std::to_string(gm.enemyCount) + ")");
     }
     if (dino->killEnemy >= gm.enemyCount) {
         finger_.Lift();
@@ -382,7 +478,11 @@ void AutoPlayer::Rescue(GameManager& gm) {
             prey = e.Get();
         }
     }
-    if (!prey) return;
+    // While it attacks it cannot be driven: the finger waits where it is.
+    if (!prey || !dino->move) {
+        BeginWalk(at);
+        return;
+    }
     if (now_ >= obstaclesDue_ || obstaclesFor_ != &dino->gameObject()) RefreshObstacles(dino->gameObject());
     // Run straight through: touching the enemy is the point, so no arrival;
     // a dinosaur that is stuck keeps trying.

@@ -3,8 +3,8 @@
 // (the character, the ice blocks, the wall zone and its count, the mountain's
 // state, the enemies, the dinosaur) and acts only through its finger, whose
 // touches it queues into the input: it presses play, digs blocks, lays their
-// cubes in the wall zone, digs the mountain open, rides the dinosaur into
-// every enemy and presses continue, level after level.
+// cubes in the wall zone, picks up coins on the way, digs the mountain open,
+// rides the dinosaur into every enemy and presses continue, level after level.
 //
 // Each key moment goes to the log as an "autoplay: ..." line (and so to the
 // trace) and to onMoment under one of the names of Moments().
@@ -29,10 +29,12 @@ class GameManager;
 
 class AutoPlayer : public EngineSystem {
 public:
-    // "play", "broken", "laid", "freed", "ride", "kill", "won", "continue", "lost", "replay".
+    // "play", "broken", "laid", "coin", "freed", "ride", "kill", "won", "lost",
+    // "continue", "replay".
     static const std::vector<std::string>& Moments();
 
-    // Stops playing once `levels` levels have ended, won or lost; 0: never.
+    // Stops playing once it has won `levels` levels (a lost level is played
+    // again); 0: never.
     explicit AutoPlayer(int levels = 0);
 
     std::function<void(const std::string& moment)> onMoment;
@@ -40,8 +42,8 @@ public:
     // shot's moment comes (time in unscaled seconds since the start).
     void TakeScreenshots(std::vector<MomentShot> shots, std::function<void(double time, const std::string& file)> take);
 
-    int levelsEnded() const { return levelsEnded_; }
-    bool finished() const { return levels_ > 0 && levelsEnded_ >= levels_; }
+    int levelsWon() const { return levelsWon_; }
+    bool finished() const { return levels_ > 0 && levelsWon_ >= levels_; }
     // Game seconds from pressing play to the win, for each won level.
     const std::vector<double>& levelTimes() const { return levelTimes_; }
 
@@ -49,7 +51,7 @@ public:
     void SceneLoaded(Scene& scene) override;
 
 private:
-    enum class Task { None, Dig, Lay };
+    enum class Task { None, Dig, Lay, Collect };
     enum class Step { Walk, Face, Dig };
     enum class Walking { OnTheWay, Arrived, Stuck };
 
@@ -62,7 +64,8 @@ private:
     void StartTask(Task task, int block);
     bool DoDig();
     bool DoLay();
-    float Drain() const;
+    bool DoCollect();
+    double WallFalls(int spare) const;
     void Rescue(GameManager& gm);
 
     // Steers walker towards goal around the obstacles; BeginWalk starts afresh from at.
@@ -71,21 +74,21 @@ private:
     void RefreshObstacles(const GameObject& walker);
 
     int levels_;
-    int levelsEnded_ = 0;
+    int levelsWon_ = 0;
     std::vector<double> levelTimes_;
     Finger finger_;
     Pathfinder paths_;
-    std::vector<Vec2> path_;
-    std::vector<std::string> shotMoments_, shotFiles_;
+    std::vector<Vec2> path_, trial_;
     double now_ = 0.0, nextTap_ = 0.0;
 
     // ---- this level --------------------------------------------------------------
     LevelView view_;
-    std::vector<char> broken_;      // per block of the view
+    std::vector<char> broken_;       // per block of the view
     std::vector<double> skipUntil_;  // per block: given up on for a while
+    std::vector<char> coinTaken_;    // per coin of the view
     double playedAt_ = -1.0;
-    bool freed_ = false, riding_ = false, won_ = false, lost_ = false;
-    int laidBefore_ = 0, laidBatch_ = 0, kills_ = 0, blocksBroken_ = 0;
+    bool looked_ = false, freed_ = false, riding_ = false, won_ = false, lost_ = false;
+    int laidBefore_ = 0, laidBatch_ = 0, kills_ = 0;
     double pendingUntil_ = 0.0;  // cubes of a broken block may still be coming
     double obstaclesDue_ = 0.0;
     const GameObject* obstaclesFor_ = nullptr;
@@ -95,7 +98,7 @@ private:
     int target_ = -1;
     LevelView::Spot spot_;
     Vec2 goal_{0.0f};
-    double taskSince_ = 0.0, taskDeadline_ = 0.0, stepSince_ = 0.0, lastSwing_ = 0.0;
+    double taskDeadline_ = 0.0, stepSince_ = 0.0, lastSwing_ = 0.0;
 
     // ---- the walk under way ----------------------------------------------------------
     size_t waypoint_ = 0;

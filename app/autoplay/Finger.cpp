@@ -8,8 +8,12 @@ namespace dt {
 namespace {
 // Where the finger rests on the joystick, and how far it pushes: beyond the
 // joystick's radius, so that the heading is all that counts.
-Vec2 Base() { return {0.5f * Screen::width(), 0.3f * Screen::height()}; }
-float Reach() { return 0.15f * Screen::height(); }
+Vec2 Base() {
+    return {0.5f * Screen::width(), 0.3f * Screen::height()};
+}
+float Reach() {
+    return 0.15f * Screen::height();
+}
 }  // namespace
 
 void Finger::Steer(Vec2 heading) {
@@ -43,6 +47,8 @@ bool Finger::Tap(Vec2 at) {
     return true;
 }
 
-bool Finger::busy() const { return Time::frameCount() < freeFrom_; }
+bool Finger::busy() const {
+    return Time::frameCount() < freeFrom_;
+}
 
 }  // namespace dt

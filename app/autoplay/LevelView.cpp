@@ -1,6 +1,7 @@
 #include "app/autoplay/LevelView.h"
 
 #include "app/autoplay/Pathfinder.h"
+#include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
 #include "game/monsters/MonsterEnemy.h"
 #include "game/player/IceTrigger.h"
@@ -26,14 +27,14 @@ constexpr float kLowest = 0.05f, kHighest = 2.0f;
 // Nothing this wide is an obstacle: it is ground.
 constexpr float kWidest = 40.0f;
 // A digger stands this far from the face it digs, unless the wall zone
-// wants it nearer or farther; never nearer than its radius and a margin.
-constexpr float kDigDistance = 0.7f, kDigMargin = 0.05f, kRayMargin = 0.15f;
-// Spots count as inside the wall zone this far from its sides, so that the
-// small steps of digging do not carry the digger out.
-constexpr float kZoneInset = 0.3f;
-// A dig spot in the wall zone is worth this much of a detour (metres): its
-// cubes go straight into the wall.
-constexpr float kZoneBonus = 3.0f;
+// wants it nearer or farther; never nearer than its radius and a margin, nor
+// so far that its dig ray falls short, nor so near an edge of the face that
+// the ray misses.
+constexpr float kDigDistance = 0.7f, kDigMargin = 0.05f, kRayMargin = 0.15f, kFaceMargin = 0.25f;
+// The character is in the zone while its collider overlaps the zone's: its
+// middle may stand this far outside (with overlap to spare). Facing the
+// block takes it this much nearer the block.
+constexpr float kZoneOverlap = 0.1f, kFacingStep = 0.1f;
 
 struct Aabb {
     Vec3 min{std::numeric_limits<float>::max()}, max{std::numeric_limits<float>::lowest()};
@@ -76,16 +77,22 @@ bool LevelView::Find(Scene& scene) {
     MountainIce* mountain = MountainIce::MyInstance();
     if (!gm || !gm->player || !mountain) return false;
     player = gm->player;
-    dino = mountain->myMonster;
     const Transform& character = player->transform();
     for (const auto& owned : scene.objects()) {
         GameObject& o = *owned;
         if (o.transform().IsChildOf(character)) continue;
-        if (Collider* c = o.GetComponent<Collider>(); c && c->shape() != Collider::Shape::Plane) colliders_.push_back(c);
+        // Coins are walked into, not round.
+        Coin* coin = o.GetComponent<Coin>();
+        Collider* c = o.GetComponent<Collider>();
+        if (c && !coin && c->shape() != Collider::Shape::Plane) colliders_.push_back(c);
         if (!o.activeInHierarchy()) continue;
+        if (coin) coins.push_back(coin);
         if (o.CompareTag("IceCube") && o.GetComponent<IceTrigger>()) {
-            Block b{&o, o.name, o.GetComponent<FractureGeometry>(), false};
-            if (b.ice && b.ice->piecesRoot) b.counting = b.ice->piecesRoot->GetComponentInChildren<EnableToDie02>(true) != nullptr;
+            // Named by its path inside the level.
+            std::string path = o.Path();
+            Block b{&o, path.substr(path.find('/') + 1), o.GetComponent<FractureGeometry>(), false};
+            if (b.ice && b.ice->piecesRoot)
+                b.counting = b.ice->piecesRoot->GetComponentInChildren<EnableToDie02>(true) != nullptr;
             blocks.push_back(b);
         } else if (o.CompareTag("Enemy")) {
             if (MonsterEnemy* e = o.GetComponent<MonsterEnemy>()) enemies.push_back(e);
@@ -120,48 +127,57 @@ void LevelView::AddObstacles(Pathfinder& paths, const GameObject& exclude) const
 }
 
 bool LevelView::InZone(Vec2 p, float inset) const {
-    return p.x >= zoneMin.x + inset && p.x <= zoneMax.x - inset && p.y >= zoneMin.y + inset &&
-           p.y <= zoneMax.y - inset;
+    return p.x >= zoneMin.x + inset && p.x <= zoneMax.x - inset && p.y >= zoneMin.y + inset && p.y <= zoneMax.y - inset;
 }
 
 bool LevelView::DigSpot(const Block& block, Vec2 from, float reach, const Pathfinder& paths, Spot& spot) const {
     if (!block.object) return false;
-    const float radius = kCharacterRadius;
     Aabb box = BlockBox(*block.object);
     const Vec2 lo = Ground(box.min), hi = Ground(box.max), centre = (lo + hi) * 0.5f;
-    const float nearest = radius + kDigMargin;
+    const float nearest = kCharacterRadius + kDigMargin;
     const float farthest = std::max(nearest, reach - kRayMargin);
     float bestScore = std::numeric_limits<float>::max();
     // The four sides of the block, each dug straight on.
     for (int side = 0; side < 4; ++side) {
-        const int axis = side / 2;
+        const int axis = side / 2, across = 1 - axis;
         const float sign = side % 2 ? 1.0f : -1.0f;
         Vec2 normal(0.0f);
         normal[axis] = sign;
         Vec2 face = centre;
         face[axis] = sign > 0 ? hi[axis] : lo[axis];
+        // Off the middle of the face towards the zone, as far as the dig ray
+        // still meets the block.
+        face[across] =
+            std::clamp(std::clamp(face[across], zoneMin[across] - kZoneOverlap, zoneMax[across] + kZoneOverlap),
+                       lo[across] + kFaceMargin, hi[across] - kFaceMargin);
         float d = std::clamp(kDigDistance, nearest, farthest);
         bool inZone = false;
-        // Within reach of the block and inside the zone, if such a stretch exists.
-        const int across = 1 - axis;
-        if (face[across] >= zoneMin[across] + kZoneInset && face[across] <= zoneMax[across] - kZoneInset) {
-            float a = (zoneMin[axis] + kZoneInset - face[axis]) * sign;
-            float b = (zoneMax[axis] - kZoneInset - face[axis]) * sign;
-            float low = std::max(std::min(a, b), nearest), high = std::min(std::max(a, b), farthest);
+        if (face[across] >= zoneMin[across] - kZoneOverlap && face[across] <= zoneMax[across] + kZoneOverlap) {
+            // The distances at which the digger overlaps the zone, before and
+            // after the small step of facing the block.
+            float a = (zoneMin[axis] - kZoneOverlap - face[axis]) * sign;
+            float b = (zoneMax[axis] + kZoneOverlap - face[axis]) * sign;
+            float low = std::max({std::min(a, b) + kFacingStep, nearest}), high = std::min(std::max(a, b), farthest);
             if (low <= high) {
                 d = std::clamp(kDigDistance, low, high);
                 inZone = true;
             }
         }
         Vec2 at = face + normal * d;
-        if (!paths.Free(at, radius)) continue;
-        float score = glm::distance(from, at) - (inZone ? kZoneBonus : 0.0f);
+        if (!paths.Free(at, kCharacterRadius)) continue;
+        // Near the digger and near the zone, where its cubes must go.
+        float score = glm::distance(from, at) + (inZone ? 0.0f : ZoneDistance(at));
         if (score < bestScore) {
             bestScore = score;
             spot = {at, -normal, inZone};
         }
     }
     return bestScore < std::numeric_limits<float>::max();
+}
+
+float LevelView::ZoneDistance(Vec2 p) const {
+    Vec2 nearest = glm::clamp(p, zoneMin + kCharacterRadius, zoneMax - kCharacterRadius);
+    return glm::distance(p, nearest);
 }
 
 bool LevelView::ZoneSpot(Vec2 from, const Pathfinder& paths, Vec2& spot) const {
@@ -181,8 +197,20 @@ bool LevelView::ZoneSpot(Vec2 from, const Pathfinder& paths, Vec2& spot) const {
     return best < std::numeric_limits<float>::max();
 }
 
-int LevelView::LaidCubes() const { return wall ? static_cast<int>(wall->backCubePositions02.size()) : 0; }
-int LevelView::FreeSlots() const { return wall ? static_cast<int>(wall->backCubePositions.size()) : 0; }
-int LevelView::Slots() const { return wall ? static_cast<int>(wall->AllbackCubePositions.size()) : 0; }
+bool LevelView::Lying(const Coin* coin) {
+    if (!coin || !coin->gameObject().activeInHierarchy()) return false;
+    const Collider* c = coin->GetComponent<Collider>();
+    return c && c->enabled();
+}
+
+int LevelView::LaidCubes() const {
+    return wall ? static_cast<int>(wall->backCubePositions02.size()) : 0;
+}
+int LevelView::FreeSlots() const {
+    return wall ? static_cast<int>(wall->backCubePositions.size()) : 0;
+}
+int LevelView::Slots() const {
+    return wall ? static_cast<int>(wall->AllbackCubePositions.size()) : 0;
+}
 
 }  // namespace dt

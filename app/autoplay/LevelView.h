@@ -1,6 +1,6 @@
 // What the autoplay bot sees of a level, as a player sees the screen: where
-// the character, the ice blocks, the wall zone, the enemies and the dinosaur
-// are, which blocks belong to the mountain, and what stands in the way.
+// the character, the ice blocks, the wall zone and the enemies are, which
+// blocks belong to the mountain, and what stands in the way.
 // Looked up once when play begins; read, never changed.
 #pragma once
 
@@ -13,16 +13,18 @@
 namespace dt {
 
 class BackIceCube;
+class Coin;
 class Collider;
 class FractureGeometry;
 class MonsterEnemy;
-class MyMonster;
 class Pathfinder;
 class Player;
 class Scene;
 
 // A point on the ground: world x and z.
-inline Vec2 Ground(const Vec3& p) { return {p.x, p.z}; }
+inline Vec2 Ground(const Vec3& p) {
+    return {p.x, p.z};
+}
 
 class LevelView {
 public:
@@ -35,7 +37,8 @@ public:
         Ref<FractureGeometry> ice;
         bool counting = false;  // breaking it counts down the mountain
     };
-    // Where to stand to dig a block, and whether that spot lies in the wall zone.
+    // Where to stand to dig a block, and whether the digger is in the wall
+    // zone there (so that its cubes go straight into the wall).
     struct Spot {
         Vec2 at{0.0f};
         Vec2 facing{0.0f};  // towards the block, on the ground
@@ -44,9 +47,9 @@ public:
 
     Ref<Player> player;
     Ref<BackIceCube> wall;
-    Ref<MyMonster> dino;
     std::vector<Block> blocks;
     std::vector<Ref<MonsterEnemy>> enemies;
+    std::vector<Ref<Coin>> coins;       // lying in the level, to pick up on the way
     Vec2 zoneMin{0.0f}, zoneMax{0.0f};  // the wall zone's trigger volume on the ground
 
     // Looks the level up in the scene; false when it is not a level in play
@@ -55,14 +58,18 @@ public:
     bool found() const { return found_; }
 
     // The solid things in the way of a walker, as ground boxes; the walker's
-    // own colliders (under exclude) and pushable bodies are left out.
+    // own colliders (under exclude), pushable bodies and coins are left out.
     void AddObstacles(Pathfinder& paths, const GameObject& exclude) const;
-    // The best spot to dig block from for a walker at from, clear of the other
-    // obstacles; false when every side is blocked.
+    // The best spot to dig block from for a walker at from (near it and near
+    // the zone), clear of the other obstacles; false when every side is blocked.
     bool DigSpot(const Block& block, Vec2 from, float reach, const Pathfinder& paths, Spot& spot) const;
     // A free point inside the wall zone, the nearest to from.
     bool ZoneSpot(Vec2 from, const Pathfinder& paths, Vec2& spot) const;
     bool InZone(Vec2 p, float inset = 0.0f) const;
+    // How far a walker at p is from standing well inside the wall zone.
+    float ZoneDistance(Vec2 p) const;
+    // Whether a coin is still there to pick up.
+    static bool Lying(const Coin* coin);
     int LaidCubes() const;
     int FreeSlots() const;
     int Slots() const;

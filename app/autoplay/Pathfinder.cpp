@@ -16,9 +16,22 @@ bool Inside(const Pathfinder::Box& b, Vec2 p) {
 }
 }  // namespace
 
-void Pathfinder::ClearObstacles() { boxes_.clear(); }
+void Pathfinder::ClearObstacles() {
+    boxes_.clear();
+}
 
-void Pathfinder::AddObstacle(Vec2 min, Vec2 max) { boxes_.push_back({glm::min(min, max), glm::max(min, max)}); }
+void Pathfinder::AddObstacle(Vec2 min, Vec2 max) {
+    boxes_.push_back({glm::min(min, max), glm::max(min, max)});
+}
+
+float Pathfinder::Length(Vec2 from, const std::vector<Vec2>& path) {
+    float length = 0.0f;
+    for (Vec2 p : path) {
+        length += glm::distance(from, p);
+        from = p;
+    }
+    return length;
+}
 
 bool Pathfinder::Free(Vec2 p, float radius) const {
     for (const Box& b : boxes_)

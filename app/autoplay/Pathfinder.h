@@ -26,6 +26,8 @@ public:
     // false when no walk exists. Boxes that hold `from` or `to` do not block
     // (the walker may stand in the margin of an obstacle it just left).
     bool Find(Vec2 from, Vec2 to, float radius, std::vector<Vec2>& path);
+    // The length of a walk from `from` through path.
+    static float Length(Vec2 from, const std::vector<Vec2>& path);
     // Whether a walker of this radius stands clear of every obstacle at p.
     bool Free(Vec2 p, float radius) const;
     // Whether the straight walk from a to b touches no grown obstacle.

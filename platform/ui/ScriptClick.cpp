@@ -3,6 +3,7 @@
 //     {"t": 2.0, "do": "click", "bind": "ChestPanel.ChooseChest", "arg": 3}
 // presses the centre of the element (or of the first active, interactable
 // button bound to the operation) and lifts one frame later.
+#include "platform/ui/ScriptClick.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/Script.h"
@@ -10,6 +11,16 @@
 #include "platform/ui/UiSystem.h"
 
 namespace dt {
+
+std::string FindBoundButtonCenter(const std::string& op, const int* arg, Vec2& center) {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) return "this build has no UI";
+    ui->Layout();
+    Button* b = ui->FindBoundButton(op, arg);
+    if (!b) return "no active, interactable button is bound to " + op + (arg ? " with " + std::to_string(*arg) : "");
+    ui->ScreenCenter(b->gameObject(), center);
+    return "";
+}
 
 namespace {
 
@@ -35,10 +46,7 @@ std::string Click(const ScriptAction& a) {
             if (!j["arg"].is_number_integer()) return "\"arg\" must be a whole number";
             arg = j["arg"].get<int>();
         }
-        Button* b = ui->FindBoundButton(op, hasArg ? &arg : nullptr);
-        if (!b)
-            return "no active, interactable button is bound to " + op + (hasArg ? " with " + std::to_string(arg) : "");
-        ui->ScreenCenter(b->gameObject(), at);
+        if (std::string error = FindBoundButtonCenter(op, hasArg ? &arg : nullptr, at); !error.empty()) return error;
     } else {
         return "needs \"path\" or \"bind\"";
     }

@@ -1,0 +1,167 @@
+// The autoplay bot plays the game headless through the pointer, as a person
+// would: it wins the test level, wins the three regular levels in a row on
+// one data folder, and plays the same way twice from one seed; a player who
+// only presses play loses the first level.
+#include "app/HeadlessRunner.h"
+#include "app/autoplay/AutoPlayer.h"
+#include "game/economy/CoinManager.h"
+#include "game/flow/GameManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/wall/MountainIce.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/Texture.h"
+#include "platform/services/PreferenceStore.h"
+#include "tests/support/GameRun.h"
+
+#include <cstdlib>
+#include <string>
+
+using namespace dt;
+
+namespace {
+// Game seconds a level may take the bot before the test gives up on it.
+constexpr double kLevelLimit = 240.0;
+}  // namespace
+
+class AutoPlay : public test::GameRun {
+protected:
+    // Plays until the bot has won `levels` levels; returns the coins the
+    // level-complete screens paid (each level's coins times the multiplier).
+    int PlayLevels(int levels) {
+        auto system = std::make_unique<AutoPlayer>(levels);
+        bot_ = system.get();
+        engine_->AddSystem(std::move(system));
+        int paid = 0, owed = 0, won = 0;
+        for (int f = 1; f <= levels * kLevelLimit * 60 && !bot_->finished(); ++f) {
+            RunUntil(f / 60.0);
+            GameManager* gm = GameManager::Instance();
+            if (gm && gm->CheckState(GameState::Completed))
+                owed = gm->coinManager->LevelCoin() * gm->coinManager->Multiplier();
+            if (bot_->levelsWon() > won) {
+                won = bot_->levelsWon();
+                paid += owed;
+            }
+        }
+        return paid;
+    }
+    // The trace lines of the bot's log.
+    std::string BotLog() const {
+        std::string log;
+        for (const std::string& line : trace())
+            if (line.find("\"text\":\"autoplay: ") != std::string::npos) log += line + "\n";
+        return log;
+    }
+
+    AutoPlayer* bot_ = nullptr;
+};
+
+TEST_F(AutoPlay, WinsTheTestLevel) {
+    StartGame();
+    int paid = PlayLevels(1);
+    ASSERT_TRUE(bot_->finished()) << BotLog();
+    EXPECT_EQ(CountTraced(R"("kind":"level_completed")"), 1);
+    EXPECT_FALSE(Traced(R"("kind":"level_failed")")) << BotLog();
+    // Everything it did went through the buttons and the joystick.
+    EXPECT_EQ(CountTraced(R"("ev":"click","path":"Canvas/HomePanel/PlayButton")"), 1);
+    EXPECT_EQ(CountTraced(R"("ev":"click","path":"Canvas/LevelCompletePanel/ReplayButton")"), 1);
+    for (const char* moment : {"broke Mountain/Block", "laid ", "the dinosaur is free", "riding the dinosaur",
+                               "BruteA down", "BruteB down", "level won", "pressed continue"})
+        EXPECT_TRUE(Traced(std::string("autoplay: ") + moment)) << moment << "\n" << BotLog();
+    EXPECT_EQ(paid, 20) << "10 coins for each of the two enemies";
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), paid);
+    EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
+}
+
+TEST_F(AutoPlay, WinsLevelsOneTwoThreeInARowOnOneDataFolder) {
+    StartGame("Play", 1, 0.0f, kSceneLevels);
+    const LevelManager& progress = *GameManager::Instance()->levelManager;
+    ASSERT_EQ(progress.levels.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(progress.levels[i].path, "levels/Level" + std::to_string(i + 1) + ".json");
+    const int randomIndex = progress.randomIndex;
+
+    int paid = PlayLevels(3);
+    ASSERT_TRUE(bot_->finished()) << BotLog();
+    EXPECT_FALSE(Traced(R"("kind":"level_failed")")) << BotLog();
+    EXPECT_EQ(CountTraced(R"("kind":"level_completed")"), 3);
+    for (const char* level : {"1", "2", "3"})
+        EXPECT_EQ(CountTraced(std::string(R"("kind":"level_started","level":")") + level + "\""), 1) << level;
+    ASSERT_EQ(bot_->levelTimes().size(), 3u);
+
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("Session"), 4);
+    // Past the last regular level the next one is drawn at random, never the one just played.
+    int next = PlayerPrefs::GetInt("LevelIndex");
+    EXPECT_GE(next, randomIndex);
+    EXPECT_LT(next, 3);
+    EXPECT_NE(next, 2);
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), paid);
+    EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
+}
+
+TEST_F(AutoPlay, OnlyPressingPlayLosesLevelOne) {
+    StartGame("Play", 1, 0.0f, kSceneLevels);
+    ASSERT_FALSE(GameManager::Instance()->levelManager->levels.empty());
+    EXPECT_EQ(GameManager::Instance()->levelManager->levels[0].path, "levels/Level1.json");
+    Script(R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})");
+    for (int f = 1; f <= 120 * 60 && !Traced(R"("path":"Canvas/GameOverPanel","on":true)"); ++f) RunUntil(f / 60.0);
+    EXPECT_TRUE(Traced(R"("kind":"level_started","level":"1")"));
+    ASSERT_TRUE(Traced(R"("path":"Canvas/GameOverPanel","on":true)")) << "the wall never fell";
+    EXPECT_TRUE(MountainIce::MyInstance()->dinoFail);
+    EXPECT_FALSE(MountainIce::MyInstance()->dinoSave);
+    EXPECT_EQ(CountTraced(R"("kind":"level_failed")"), 1);
+    for (const char* key : {"Level", "LevelIndex", "Session", "Coin"})
+        EXPECT_FALSE(Traced(std::string(R"("ev":"pref","key":")") + key + "\"")) << key;
+}
+
+TEST(AutoPlayRun, TheSameSeedPlaysTheSameGame) {
+    test::TempDir dir;
+    auto run = [&](const std::string& name) {
+        Options o;
+        o.headless = true;
+        o.autoplay = true;  // without --until: one level, to the next one's home screen
+        o.assetsDir = test::GameAssetsDir();
+        o.dataDir = dir.path() + "/data-" + name;
+        o.seed = 7;
+        o.traceFile = dir.path() + "/" + name + ".jsonl";
+        EXPECT_EQ(HeadlessRunner(o).Run(), 0);
+        return test::ReadFile(o.traceFile);
+    };
+    std::string a = run("a"), b = run("b");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find(R"("kind":"level_completed")"), std::string::npos);
+    EXPECT_NE(a.find(R"("key":"Coin")"), std::string::npos) << "it stops only after the payout";
+}
+
+TEST(AutoPlayRun, PicturesOfItsMomentsLeaveTheGameAsItWas) {
+    test::TempDir dir;
+    const std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw --headless --autoplay --until 12 --seed 3";
+    auto run = [&](const std::string& name, const std::string& shots) {
+        std::string trace = dir.path() + "/" + name + ".jsonl";
+        std::string line = bin + " --data-dir " + dir.path() + "/data-" + name + " --trace " + trace + shots;
+        EXPECT_EQ(WEXITSTATUS(std::system((line + " >/dev/null 2>&1").c_str())), 0) << line;
+        return test::ReadFile(trace);
+    };
+    const std::string start = dir.path() + "/start.png", dig = dir.path() + "/dig.png";
+    std::string plain = run("plain", "");
+    std::string shot = run("shot", " --screenshot-on play+0.5=" + start + " --screenshot-on broken=" + dig);
+    EXPECT_EQ(plain, shot);
+    ASSERT_NE(plain.find("autoplay: broke "), std::string::npos) << "a block breaks within the run";
+    for (const std::string& file : {start, dig}) {
+        Texture picture;
+        std::string error;
+        ASSERT_TRUE(PngFile::Read(file, picture, error)) << error;
+        EXPECT_EQ(picture.width, 540);
+        EXPECT_EQ(picture.height, 960);
+    }
+}
+
+TEST(AutoPlayRun, BadAutoplayOptionsAreRefused) {
+    test::TempDir dir;
+    std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw --headless --data-dir " + dir.path();
+    for (const char* args : {"--autoplay --screenshot-on dance=a.png", "--autoplay --screenshot-on won+soon=a.png",
+                             "--autoplay --screenshot-on won=", "--screenshot-on won=a.png", "--autoplay --levels 0"}) {
+        int status = std::system((bin + " " + args + " >/dev/null 2>&1").c_str());
+        EXPECT_NE(WEXITSTATUS(status), 0) << args;
+    }
+}
