@@ -43,18 +43,9 @@ int HeadlessRunner::Run() {
     int code = 0;
     PublisherSdk::BeginRun();  // one run of the runner is one run of the app
     {
-        EngineConfig config;
-        config.assetsDir = options_.assetsDir;
-        config.dataDir = options_.dataDir;
-        config.seed = options_.seed;
-        config.headless = true;
-        Engine engine(config);
+        Engine engine(MakeEngineConfig(options_, true));
         Screen::SetSize(1080, 1920);
-        auto& scenes = engine.scenes();
-        std::string first = options_.scene;
-        if (first.empty() && !scenes.sceneList().empty()) first = scenes.sceneList().front();
-        if (first.empty() || !scenes.LoadSceneNow(first)) {
-            std::fprintf(stderr, "dinothaw: cannot load the first scene \"%s\"\n", first.c_str());
+        if (!LoadFirstScene(engine, options_)) {
             code = 1;
         } else {
             AutoPlayer* bot = nullptr;

@@ -1,5 +1,9 @@
 #include "app/Options.h"
 
+#include "platform/data/SceneManager.h"
+
+#include <cstdio>
+
 #include "app/autoplay/AutoPlayer.h"
 
 #include <CLI/CLI.hpp>
@@ -55,6 +59,24 @@ std::string MomentList() {
 int Options::LevelsToPlay(bool headlessRun) const {
     if (levels > 0) return levels;
     return headlessRun && until < 0 && scriptFile.empty() ? 1 : 0;
+}
+
+EngineConfig MakeEngineConfig(const Options& options, bool headless) {
+    EngineConfig config;
+    config.assetsDir = options.assetsDir;
+    config.dataDir = options.dataDir;
+    config.seed = options.seed;
+    config.headless = headless;
+    return config;
+}
+
+bool LoadFirstScene(Engine& engine, const Options& options) {
+    auto& scenes = engine.scenes();
+    std::string first = options.scene;
+    if (first.empty() && !scenes.sceneList().empty()) first = scenes.sceneList().front();
+    if (!first.empty() && scenes.LoadSceneNow(first)) return true;
+    std::fprintf(stderr, "dinothaw: cannot load the first scene \"%s\"\n", first.c_str());
+    return false;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& exitCode) {

@@ -1,6 +1,8 @@
 // The command line of dinothaw.
 #pragma once
 
+#include "platform/core/Engine.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +42,12 @@ struct Options {
     // in a headless run without --until, else no end.
     int LevelsToPlay(bool headlessRun) const;
 };
+
+// The engine the options ask for, headless or with a window.
+EngineConfig MakeEngineConfig(const Options& options, bool headless);
+// Loads the first scene (--scene, else the first of the scene list); false,
+// with a message on standard error, when it cannot.
+bool LoadFirstScene(Engine& engine, const Options& options);
 
 // Fills options from argv; on a bad or help command line returns false with
 // the text to print in message and the exit code in exitCode.

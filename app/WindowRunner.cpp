@@ -31,12 +31,7 @@ bool WindowRunner::Run(int& exitCode, std::string& error) {
         error = "the shaders do not build on this GL: " + renderer.error();
         return false;
     }
-    EngineConfig config;
-    config.assetsDir = options_.assetsDir;
-    config.dataDir = options_.dataDir;
-    config.seed = options_.seed;
-    config.headless = false;
-    Engine engine(config);
+    Engine engine(MakeEngineConfig(options_, false));
     auto system = std::make_unique<RenderSystem>(renderer);
     RenderSystem& drawing = *system;
     drawing.windowFrame = [&window](int& w, int& h) { window->FramebufferSize(w, h); };
@@ -52,11 +47,7 @@ bool WindowRunner::Run(int& exitCode, std::string& error) {
         engine.AddSystem(std::move(player));
     }
 
-    auto& scenes = engine.scenes();
-    std::string first = options_.scene;
-    if (first.empty() && !scenes.sceneList().empty()) first = scenes.sceneList().front();
-    if (first.empty() || !scenes.LoadSceneNow(first)) {
-        std::fprintf(stderr, "dinothaw: cannot load the first scene \"%s\"\n", first.c_str());
+    if (!LoadFirstScene(engine, options_)) {
         exitCode = 1;
         return true;
     }
