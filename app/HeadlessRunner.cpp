@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
-#include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/Script.h"
 #include "platform/services/PublisherSdk.h"

@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/data/SceneManager.h"
 #include "platform/render/gl/RenderSystem.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
