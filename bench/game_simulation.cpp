@@ -1,0 +1,290 @@
+// Level 3 played through, headless and drawn off-screen.
+//
+// The autoplay bot plays level 3 once, from the home panel to the win, while
+// its finger's touches are recorded frame by frame. Each benchmark then plays
+// those touches into a fresh engine without the bot: the game is
+// deterministic, so it is the same game, and nothing of the bot's own
+// thinking is timed. Every frame is timed; the busiest moment is the second
+// of game time (60 frames) that took longest.
+//
+// BM_Level3Headless: the simulation alone (goal: the busiest second at least
+// 200 times faster than real time). BM_Level3Drawn: the same game drawn
+// every frame at the phone's 540 x 960 on whatever EGL gives; with Mesa's
+// llvmpipe and LP_NUM_THREADS=2 (the default here, unless set) this is the
+// software floor, where the goal is 60 frames a second.
+#include "app/autoplay/AutoPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/data/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/ConvexHullCollider.h"
+#include "platform/core/Scene.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/gl/OffscreenContext.h"
+#include "platform/render/gl/RenderTarget.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/services/PublisherSdk.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace dt;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFramesPerSecond = 60;
+constexpr int kLevel3 = 2;  // its index in the play scene's list
+constexpr int kDrawWidth = 540, kDrawHeight = 960;
+
+// The touches that reached the game in each frame.
+using Touches = std::vector<std::vector<PointerEvent>>;
+
+class TouchRecorder : public EngineSystem {
+public:
+    explicit TouchRecorder(Touches& out) : out_(out) {}
+    // Added after the input, so this frame's touches have been taken in.
+    void BeginFrame() override { out_.push_back(Input::pointerEvents()); }
+
+private:
+    Touches& out_;
+};
+
+// Draws every frame into an off-screen picture, as a window would be drawn.
+class OffscreenDrawing : public EngineSystem {
+public:
+    OffscreenDrawing(Renderer& renderer, RenderTarget& target) : renderer_(renderer), target_(target) {}
+    void BeginFrame() override { RenderQueue::Current().drawing = true; }
+    void Render() override {
+        renderer_.Draw(target_.framebuffer(), target_.width(), target_.height());
+        glFinish();
+    }
+    void EndFrame() override {
+        RenderQueue::Current().Clear();
+        RenderQueue::Current().drawing = false;
+    }
+
+private:
+    Renderer& renderer_;
+    RenderTarget& target_;
+};
+
+// A fresh start of the game on level 3, in its own empty data folder.
+std::unique_ptr<Engine> StartLevel3() {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "dinothaw-bench-simulation";
+    std::filesystem::remove_all(folder);
+    EngineConfig config;
+    config.assetsDir = DT_GAME_ASSETS;
+    config.dataDir = folder.string();
+    config.quiet = true;
+    PublisherSdk::BeginRun();
+    auto engine = std::make_unique<Engine>(config);
+    Screen::SetSize(1080, 1920);
+    PlayerPrefs::SetInt("LevelIndex", kLevel3);
+    PlayerPrefs::SetInt("Level", kLevel3 + 1);
+    if (!engine->scenes().LoadSceneNow("Play")) return nullptr;
+    return engine;
+}
+
+// The bot's game, recorded once for every benchmark; empty when it did not win.
+const Touches& BotTouches() {
+    static const Touches touches = [] {
+        Touches recorded;
+        auto engine = StartLevel3();
+        if (!engine) return recorded;
+        auto bot = std::make_unique<AutoPlayer>(1);
+        AutoPlayer* player = bot.get();
+        engine->AddSystem(std::move(bot));
+        engine->AddSystem(std::make_unique<TouchRecorder>(recorded));
+        for (int f = 0; f < 240 * kFramesPerSecond && !player->finished(); ++f) engine->Tick(kFrame);
+        if (!player->finished()) recorded.clear();
+        return recorded;
+    }();
+    return touches;
+}
+
+// Plays the recorded touches, timing each frame; true when the level was won again.
+bool Replay(Engine& engine, const Touches& touches, std::vector<double>& seconds) {
+    seconds.clear();
+    seconds.reserve(touches.size());
+    Input& input = Input::Current();
+    for (const std::vector<PointerEvent>& frame : touches) {
+        for (const PointerEvent& e : frame) {
+            if (e.kind == PointerEvent::Down) input.QueueDown(e.fingerId, e.position);
+            if (e.kind == PointerEvent::Move) input.QueueMove(e.fingerId, e.position);
+            if (e.kind == PointerEvent::Up) input.QueueUp(e.fingerId, e.position);
+        }
+        auto start = std::chrono::steady_clock::now();
+        engine.Tick(kFrame);
+        if (std::getenv("DUMP") && seconds.size() % 30 == 0) {
+            int bodies = 0, dynamic = 0, hulls = 0;
+            for (auto& o : engine.activeScene()->objects()) {
+                if (!o->activeInHierarchy()) continue;
+                if (auto* rb = o->GetComponent<RigidBody>()) { ++bodies; dynamic += !rb->isKinematic(); }
+                if (o->GetComponent<ConvexHullCollider>()) ++hulls;
+            }
+            std::printf("t=%.2f bodies=%d dynamic=%d hulls=%d objects=%zu\n", (seconds.size() + 1) / 60.0, bodies, dynamic, hulls, engine.activeScene()->objects().size());
+        }
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return PlayerPrefs::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
+}
+
+struct Busiest {
+    double seconds = 0.0;  // wall time of the busiest second of game time
+    double at = 0.0;       // game time at which it starts
+};
+
+Busiest FindBusiest(const std::vector<double>& seconds) {
+    Busiest best;
+    double window = 0.0;
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        window += seconds[i];
+        if (i >= kFramesPerSecond) window -= seconds[i - kFramesPerSecond];
+        if (i + 1 >= kFramesPerSecond && window > best.seconds) {
+            best.seconds = window;
+            best.at = static_cast<double>(i + 1 - kFramesPerSecond) / kFramesPerSecond;
+        }
+    }
+    return best;
+}
+
+void Report(benchmark::State& state, const std::vector<double>& seconds, const Busiest& busiest, bool asFrameRate) {
+    double total = 0.0;
+    for (double s : seconds) total += s;
+    const double played = static_cast<double>(seconds.size()) / kFramesPerSecond;
+    if (asFrameRate) {
+        state.counters["fps_busiest_second"] = kFramesPerSecond / busiest.seconds;
+        state.counters["fps_whole_level"] = static_cast<double>(seconds.size()) / total;
+    } else {
+        state.counters["x_realtime_busiest_second"] = 1.0 / busiest.seconds;
+        state.counters["x_realtime_whole_level"] = played / total;
+    }
+    state.counters["busiest_second_at_s"] = busiest.at;
+    state.counters["level_seconds"] = played;
+}
+
+void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, bool asFrameRate) {
+    const Touches& touches = BotTouches();
+    if (touches.empty()) {
+        state.SkipWithError("the bot did not win level 3");
+        return;
+    }
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        auto engine = StartLevel3();
+        if (!engine) {
+            state.SkipWithError("the play scene did not load");
+            return;
+        }
+        prepare(*engine);
+        if (!Replay(*engine, touches, seconds)) {
+            state.SkipWithError("the replayed game did not end in the win");
+            return;
+        }
+        Busiest busiest = FindBusiest(seconds);
+        if (std::getenv("DUMP")) { auto c = seconds; std::sort(c.begin(), c.end()); std::printf("median %.1f us p90 %.1f us p99 %.1f us\n", c[c.size()/2]*1e6, c[c.size()*9/10]*1e6, c[c.size()*99/100]*1e6); }
+        if (std::getenv("DUMP")) for (size_t i = 0; i < seconds.size(); ++i) if (seconds[i] > 0.0008) std::printf("frame %zu t=%.3f %.3f ms\n", i, (i+1)/60.0, seconds[i]*1e3);
+        state.SetIterationTime(busiest.seconds);
+        Report(state, seconds, busiest, asFrameRate);
+    }
+}
+
+void BM_Level3Headless(benchmark::State& state) {
+    Play(state, [](Engine&) {}, false);
+}
+
+void BM_Level3Drawn(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);  // before the first context: llvmpipe reads it once
+    std::string error;
+    auto context = OffscreenContext::Create(GlApi::Desktop33, error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Renderer renderer(GlApi::Desktop33);
+    RenderTarget target;
+    if (!renderer.ok() || !target.Resize(kDrawWidth, kDrawHeight, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("renderer or render target failed");
+        return;
+    }
+    Play(state, [&](Engine& engine) { engine.AddSystem(std::make_unique<OffscreenDrawing>(renderer, target)); }, true);
+    state.counters["draw_calls_last_frame"] = renderer.stats().drawCalls;
+    state.SetLabel(context->Description());
+}
+
+// The busiest second's wall time is the iteration's time.
+BENCHMARK(BM_Level3Headless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level3Drawn)->Arg(0)->Arg(4)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+
+// ---- SCRATCH (levels): what the drawing costs, part by part ----
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "game/flow/GameManager.h"
+namespace {
+void BM_ZzScratchDraw(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    std::string error;
+    auto context = OffscreenContext::Create(GlApi::Desktop33, error);
+    Renderer renderer(GlApi::Desktop33);
+    RenderTarget target;
+    target.Resize(kDrawWidth, kDrawHeight, 0);
+    const Touches& touches = BotTouches();
+    auto engine = StartLevel3();
+    Input& input = Input::Current();
+    const size_t until = static_cast<size_t>(std::atof(std::getenv("AT") ? std::getenv("AT") : "19") * 60);
+    for (size_t i = 0; i < until; ++i) {
+        for (const PointerEvent& e : touches[i]) {
+            if (e.kind == PointerEvent::Down) input.QueueDown(e.fingerId, e.position);
+            if (e.kind == PointerEvent::Move) input.QueueMove(e.fingerId, e.position);
+            if (e.kind == PointerEvent::Up) input.QueueUp(e.fingerId, e.position);
+        }
+        engine->Tick(kFrame);
+    }
+    Scene& scene = *engine->activeScene();
+    std::string drop = std::getenv("DROP") ? std::getenv("DROP") : "";
+    for (auto& o : scene.objects()) {
+        if (drop.find("props") != std::string::npos && o->transform().parent() && o->transform().parent()->gameObject().name == "Level3") {
+            for (const char* k : {"Pine", "Rock", "SnowDrift", "IceCrystal", "IceSheet", "Pebbles", "SnowPatch", "Bush", "GrassTuft", "Flowers"})
+                if (o->name.rfind(k, 0) == 0) o->SetActive(false);
+        }
+        if (drop.find("ui") != std::string::npos && o->name == "Canvas") o->SetActive(false);
+        if (drop.find("ground") != std::string::npos && o->name == "Ground") o->SetActive(false);
+        if (drop.find("floor") != std::string::npos && o->name == "Floor") o->SetActive(false);
+        if (drop.find("spires") != std::string::npos && o->name == "Spires") o->SetActive(false);
+        if (drop.find("shell") != std::string::npos && o->name == "Shell") o->SetActive(false);
+        if (drop.find("zone") != std::string::npos && o->name == "Floor" && o->transform().parent() && o->transform().parent()->gameObject().name == "WallZone") o->SetActive(false);
+        if (drop.find("blocks") != std::string::npos && o->name.rfind("IceBlock", 0) == 0) o->SetActive(false);
+        if (drop.find("spec") != std::string::npos) if (auto* r = o->GetComponent<MeshRenderer>()) for (auto& m : r->materials) if (m) const_cast<Material&>(*m).specular = 0;
+        if (drop.find("shadow") != std::string::npos) if (auto* l = o->GetComponent<Light>()) l->shadows = false;
+        if (drop.find("fog") != std::string::npos) if (auto* l = o->GetComponent<Light>()) l->fog = false;
+    }
+    auto drawing = std::make_unique<OffscreenDrawing>(renderer, target);
+    engine->AddSystem(std::move(drawing));
+    for (int i = 0; i < 10; ++i) engine->Tick(kFrame);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 60; ++i) engine->Tick(kFrame);  // the game stands still: no touches
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60);
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["shadow_calls"] = renderer.stats().shadowDrawCalls;
+    state.counters["transparent"] = renderer.stats().transparent;
+    state.counters["surfaces"] = renderer.stats().instances;
+}
+BENCHMARK(BM_ZzScratchDraw)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,128 @@
+// The regular levels of the play scene: each file passes validation, loads
+// in the play scene without a logged error, and holds what a level needs to
+// be played through: a mountain that counts its pieces, a pool that never
+// runs dry, blocks to dig, enemies that can open the level, wait and flee,
+// and coins that can be picked up.
+#include "game/economy/Coin.h"
+#include "game/flow/GameManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/monsters/MonsterEnemy.h"
+#include "game/player/IceTrigger.h"
+#include "game/player/ObjectPool.h"
+#include "game/player/Player.h"
+#include "game/wall/BackIceCube.h"
+#include "game/wall/EnableToDie02.h"
+#include "game/wall/MountainIce.h"
+#include "platform/anim/Animator.h"
+#include "platform/data/Assets.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/physics/BoxCollider.h"
+#include "tests/support/GameRun.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace dt;
+
+namespace {
+
+template <class T>
+std::vector<T*> AllIn(const GameObject& root) {
+    std::vector<T*> found;
+    root.GetComponentsInChildren(found, true);
+    return found;
+}
+
+}  // namespace
+
+class LevelData : public test::GameRun {
+protected:
+    // The play scene's own level list, read from a fresh load.
+    std::vector<std::string> SceneLevels() {
+        StartGame("Play", 1, 0.0f, kSceneLevels);
+        std::vector<std::string> paths;
+        for (const TemplateRef& level : GameManager::Instance()->levelManager->levels) paths.push_back(level.path);
+        return paths;
+    }
+    // Plays the level at that index of the list, as the saved progress would.
+    GameObject& Spawn(int index, const std::string& rootName) {
+        test::WriteFile(data_->path() + "/prefs.json",
+                        "{\"LevelIndex\": " + std::to_string(index) + ", \"Level\": " + std::to_string(index + 1) + "}");
+        StartGame("Play", 1, 0.0f, kSceneLevels);
+        RunUntil(0.1);
+        return Find(rootName);
+    }
+};
+
+TEST_F(LevelData, TheThreeRegularLevelsPassValidationAndLoad) {
+    const std::vector<std::string> levels = SceneLevels();
+    ASSERT_EQ(levels, (std::vector<std::string>{"levels/Level1.json", "levels/Level2.json", "levels/Level3.json"}));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(levels[i]);
+        for (const DataError& e : SceneLoader::ValidateFile(Assets::Resolve(levels[i]))) ADD_FAILURE() << e.Text();
+        log_.clear();
+        Spawn(static_cast<int>(i), "Level" + std::to_string(i + 1));
+        EXPECT_FALSE(Logged("")) << (log_.empty() ? "" : log_.front().second);
+        EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
+    }
+}
+
+TEST_F(LevelData, EachLevelHoldsWhatItsPlayNeeds) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Level" + std::to_string(i + 1);
+        SCOPED_TRACE(name);
+        GameObject& level = Spawn(i, name);
+        Player& player = *GameManager::Instance()->player;
+
+        // The mountain counts down exactly its pieces.
+        std::vector<MountainIce*> mountains = AllIn<MountainIce>(level);
+        ASSERT_EQ(mountains.size(), 1u);
+        MountainIce& mountain = *mountains[0];
+        EXPECT_EQ(mountain.AllCountIce, static_cast<int>(AllIn<EnableToDie02>(level).size()));
+        EXPECT_GT(player.punchingIceDamage, 0) << "the blocks can be broken";
+
+        // Blocks to dig away from the mountain, and a pool for every cube the level can hold.
+        std::vector<IceTrigger*> blocks = AllIn<IceTrigger>(level);
+        long outside = std::count_if(blocks.begin(), blocks.end(),
+                                     [](IceTrigger* b) { return !b->gameObject().GetComponentInParent<MountainIce>(); });
+        EXPECT_GE(outside, 6);
+        EXPECT_LE(outside, 12);
+        std::vector<BackIceCube*> walls = AllIn<BackIceCube>(level);
+        std::vector<ObjectPool*> pools = AllIn<ObjectPool>(level);
+        ASSERT_EQ(walls.size(), 1u);
+        ASSERT_EQ(pools.size(), 1u);
+        EXPECT_GE(pools[0]->amountToPool, walls[0]->countCube + player.cubeInsCount * static_cast<int>(blocks.size()));
+
+        // Two to four enemies, all known to the mountain: one opens the level,
+        // at least one waits, and every one has somewhere to flee.
+        std::vector<MonsterEnemy*> enemies = AllIn<MonsterEnemy>(level);
+        EXPECT_GE(enemies.size(), 2u);
+        EXPECT_LE(enemies.size(), 4u);
+        EXPECT_EQ(mountain.myMonsterEnemy.size(), enemies.size());
+        int opening = 0, waiting = 0;
+        for (MonsterEnemy* e : enemies) {
+            opening += e->allow;
+            waiting += e->waitingEnemy;
+            EXPECT_FALSE(e->escapePos.empty()) << e->gameObject().name;
+            EXPECT_EQ(e->backIceCube.Get(), walls[0]) << e->gameObject().name;
+            EXPECT_TRUE(std::any_of(mountain.myMonsterEnemy.begin(), mountain.myMonsterEnemy.end(),
+                                    [&](const Ref<MonsterEnemy>& m) { return m.Get() == e; }))
+                << e->gameObject().name;
+        }
+        EXPECT_EQ(opening, 1);
+        EXPECT_GE(waiting, 1);
+
+        // Coins that the character bumps into and that can play their pick-up.
+        std::vector<Coin*> coins = AllIn<Coin>(level);
+        EXPECT_GE(coins.size(), 3u);
+        for (Coin* coin : coins) {
+            const BoxCollider* box = coin->GetComponent<BoxCollider>();
+            const Animator* animator = coin->gameObject().GetComponentInChildren<Animator>(true);
+            ASSERT_NE(box, nullptr);
+            EXPECT_FALSE(box->isTrigger());
+            ASSERT_NE(animator, nullptr);
+            EXPECT_TRUE(animator->HasState("CoinPickUp"));
+        }
+    }
+}
