@@ -60,14 +60,6 @@ protected:
     }
     static double Now();
 
-    // A field of a component by its registered name, or a private flag by its
-    // name in the component's reflection.
-    template <class V, class C>
-    static V& FieldOf(C& component, const char* name) {
-        const FieldInfo* f = component.type().FindField(name);
-        EXPECT_NE(f, nullptr) << name;
-        return *static_cast<V*>(f->address(component));
-    }
 };
 
 }  // namespace dt::test

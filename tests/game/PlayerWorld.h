@@ -35,13 +35,6 @@ protected:
     std::string GaugeText() const;
     float GaugeFill() const;
 
-    // A field of a component by its registered name, private ones too.
-    template <class V, class C>
-    static V& FieldOf(C& component, const char* name) {
-        const FieldInfo* f = component.type().FindField(name);
-        EXPECT_NE(f, nullptr) << name;
-        return *static_cast<V*>(f->address(component));
-    }
 };
 
 }  // namespace dt::test

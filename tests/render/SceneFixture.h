@@ -12,13 +12,7 @@ class SceneTest : public EngineTest {
 protected:
     Scene& Load(const std::string& json) {
         if (!engine_) MakeEngine();
-        std::vector<DataError> errors;
-        auto scene = SceneLoader::BuildScene("Test", "test.json", json, errors);
-        for (auto& e : errors) ADD_FAILURE() << e.Text();
-        Scene* s = scene.get();
-        engine_->ReplaceScene(std::move(scene));
-        s->FinishConstruction(s->Roots());
-        return *s;
+        return LoadJson(json);
     }
     GameObject& Get(const std::string& path) {
         GameObject* o = engine_->activeScene()->FindByPath(path);

@@ -2,6 +2,7 @@
 // list of what was logged.
 #pragma once
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -39,6 +40,14 @@ protected:
     void Frames(int count);
     void Seconds(double seconds);
     bool Logged(const std::string& fragment, LogLevel level = LogLevel::Error) const;
+
+    // A field of a component by its registered name, private ones too.
+    template <class V, class C>
+    static V& FieldOf(C& component, const char* name) {
+        const FieldInfo* f = component.type().FindField(name);
+        EXPECT_NE(f, nullptr) << name;
+        return *static_cast<V*>(f->address(component));
+    }
 
     std::unique_ptr<TempDir> data_;
     std::unique_ptr<Engine> engine_;
