@@ -7,6 +7,7 @@
 // breaking frame are counted too.
 #include "bench/support/AllocationCounter.h"
 #include "game/flow/GameManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/player/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/data/SceneManager.h"
@@ -23,11 +24,17 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Loads the play scene and lets the worker threads cut every block's pieces,
-// as the opening of a level does; then, in Play, puts the character 1.2 in
-// front of IceBlock00, facing it, with the block one hit from breaking.
+// Loads the play scene with the test level (spawned at the first frame, so
+// the list can still be swapped) and lets the worker threads cut every
+// block's pieces, as the opening of a level does; then, in Play, puts the
+// character 1.2 in front of IceBlock00, facing it, with the block one hit
+// from breaking.
 GameObject* DigReady(Engine& engine) {
     if (!engine.scenes().LoadSceneNow("Play")) return nullptr;
+    std::string error;
+    TemplateRef testLevel = Assets::LoadTemplate("levels/TestLevel.json", error);
+    if (!testLevel || !GameManager::Instance()) return nullptr;
+    GameManager::Instance()->levelManager->levels = {testLevel};
     for (int i = 0; i < 30; ++i) engine.Tick(kFrame);
     GameManager* gm = GameManager::Instance();
     GameObject* block = engine.activeScene()->FindByPath("TestLevel/IceBlock00");

@@ -16,9 +16,6 @@
 #include "platform/core/Engine.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/physics/ConvexHullCollider.h"
-#include "platform/core/Scene.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/gl/OffscreenContext.h"
 #include "platform/render/gl/RenderTarget.h"
@@ -29,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -125,15 +121,6 @@ bool Replay(Engine& engine, const Touches& touches, std::vector<double>& seconds
         }
         auto start = std::chrono::steady_clock::now();
         engine.Tick(kFrame);
-        if (std::getenv("DUMP") && seconds.size() % 30 == 0) {
-            int bodies = 0, dynamic = 0, hulls = 0;
-            for (auto& o : engine.activeScene()->objects()) {
-                if (!o->activeInHierarchy()) continue;
-                if (auto* rb = o->GetComponent<RigidBody>()) { ++bodies; dynamic += !rb->isKinematic(); }
-                if (o->GetComponent<ConvexHullCollider>()) ++hulls;
-            }
-            std::printf("t=%.2f bodies=%d dynamic=%d hulls=%d objects=%zu\n", (seconds.size() + 1) / 60.0, bodies, dynamic, hulls, engine.activeScene()->objects().size());
-        }
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return PlayerPrefs::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
@@ -169,6 +156,10 @@ void Report(benchmark::State& state, const std::vector<double>& seconds, const B
         state.counters["x_realtime_busiest_second"] = 1.0 / busiest.seconds;
         state.counters["x_realtime_whole_level"] = played / total;
     }
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["median_frame_us"] = sorted[sorted.size() / 2] * 1e6;
+    state.counters["p99_frame_us"] = sorted[sorted.size() * 99 / 100] * 1e6;
     state.counters["busiest_second_at_s"] = busiest.at;
     state.counters["level_seconds"] = played;
 }
@@ -192,8 +183,6 @@ void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, 
             return;
         }
         Busiest busiest = FindBusiest(seconds);
-        if (std::getenv("DUMP")) { auto c = seconds; std::sort(c.begin(), c.end()); std::printf("median %.1f us p90 %.1f us p99 %.1f us\n", c[c.size()/2]*1e6, c[c.size()*9/10]*1e6, c[c.size()*99/100]*1e6); }
-        if (std::getenv("DUMP")) for (size_t i = 0; i < seconds.size(); ++i) if (seconds[i] > 0.0008) std::printf("frame %zu t=%.3f %.3f ms\n", i, (i+1)/60.0, seconds[i]*1e3);
         state.SetIterationTime(busiest.seconds);
         Report(state, seconds, busiest, asFrameRate);
     }
@@ -226,65 +215,6 @@ void BM_Level3Drawn(benchmark::State& state) {
 BENCHMARK(BM_Level3Headless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level3Drawn)->Arg(0)->Arg(4)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-
-// ---- SCRATCH (levels): what the drawing costs, part by part ----
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "game/flow/GameManager.h"
-namespace {
-void BM_ZzScratchDraw(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    std::string error;
-    auto context = OffscreenContext::Create(GlApi::Desktop33, error);
-    Renderer renderer(GlApi::Desktop33);
-    RenderTarget target;
-    target.Resize(kDrawWidth, kDrawHeight, 0);
-    const Touches& touches = BotTouches();
-    auto engine = StartLevel3();
-    Input& input = Input::Current();
-    const size_t until = static_cast<size_t>(std::atof(std::getenv("AT") ? std::getenv("AT") : "19") * 60);
-    for (size_t i = 0; i < until; ++i) {
-        for (const PointerEvent& e : touches[i]) {
-            if (e.kind == PointerEvent::Down) input.QueueDown(e.fingerId, e.position);
-            if (e.kind == PointerEvent::Move) input.QueueMove(e.fingerId, e.position);
-            if (e.kind == PointerEvent::Up) input.QueueUp(e.fingerId, e.position);
-        }
-        engine->Tick(kFrame);
-    }
-    Scene& scene = *engine->activeScene();
-    std::string drop = std::getenv("DROP") ? std::getenv("DROP") : "";
-    for (auto& o : scene.objects()) {
-        if (drop.find("props") != std::string::npos && o->transform().parent() && o->transform().parent()->gameObject().name == "Level3") {
-            for (const char* k : {"Pine", "Rock", "SnowDrift", "IceCrystal", "IceSheet", "Pebbles", "SnowPatch", "Bush", "GrassTuft", "Flowers"})
-                if (o->name.rfind(k, 0) == 0) o->SetActive(false);
-        }
-        if (drop.find("ui") != std::string::npos && o->name == "Canvas") o->SetActive(false);
-        if (drop.find("ground") != std::string::npos && o->name == "Ground") o->SetActive(false);
-        if (drop.find("floor") != std::string::npos && o->name == "Floor") o->SetActive(false);
-        if (drop.find("spires") != std::string::npos && o->name == "Spires") o->SetActive(false);
-        if (drop.find("shell") != std::string::npos && o->name == "Shell") o->SetActive(false);
-        if (drop.find("zone") != std::string::npos && o->name == "Floor" && o->transform().parent() && o->transform().parent()->gameObject().name == "WallZone") o->SetActive(false);
-        if (drop.find("blocks") != std::string::npos && o->name.rfind("IceBlock", 0) == 0) o->SetActive(false);
-        if (drop.find("spec") != std::string::npos) if (auto* r = o->GetComponent<MeshRenderer>()) for (auto& m : r->materials) if (m) const_cast<Material&>(*m).specular = 0;
-        if (drop.find("shadow") != std::string::npos) if (auto* l = o->GetComponent<Light>()) l->shadows = false;
-        if (drop.find("fog") != std::string::npos) if (auto* l = o->GetComponent<Light>()) l->fog = false;
-    }
-    auto drawing = std::make_unique<OffscreenDrawing>(renderer, target);
-    engine->AddSystem(std::move(drawing));
-    for (int i = 0; i < 10; ++i) engine->Tick(kFrame);
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60; ++i) engine->Tick(kFrame);  // the game stands still: no touches
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60);
-    }
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["shadow_calls"] = renderer.stats().shadowDrawCalls;
-    state.counters["transparent"] = renderer.stats().transparent;
-    state.counters["surfaces"] = renderer.stats().instances;
-}
-BENCHMARK(BM_ZzScratchDraw)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
