@@ -4,8 +4,9 @@
 // its finger's touches are recorded frame by frame. Each benchmark then plays
 // those touches into a fresh engine without the bot: the game is
 // deterministic, so it is the same game, and nothing of the bot's own
-// thinking is timed. Every frame is timed; the busiest moment is the second
-// of game time (60 frames) that took longest.
+// thinking is timed. Every frame is timed but the first, which spawns the
+// level (bench/game_level_load.cpp times that); the busiest moment is the
+// second of game time (60 frames) that took longest.
 //
 // BM_Level3Headless: the simulation alone (goal: the busiest second at least
 // 200 times faster than real time). BM_Level3Drawn: the same game drawn
@@ -108,7 +109,7 @@ const Touches& BotTouches() {
     return touches;
 }
 
-// Plays the recorded touches, timing each frame; true when the level was won again.
+// Plays the recorded touches, timing each frame after the first; true when the level was won again.
 bool Replay(Engine& engine, const Touches& touches, std::vector<double>& seconds) {
     seconds.clear();
     seconds.reserve(touches.size());
@@ -121,7 +122,8 @@ bool Replay(Engine& engine, const Touches& touches, std::vector<double>& seconds
         }
         auto start = std::chrono::steady_clock::now();
         engine.Tick(kFrame);
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (&frame != &touches.front())
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return PlayerPrefs::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
 }
@@ -139,7 +141,7 @@ Busiest FindBusiest(const std::vector<double>& seconds) {
         if (i >= kFramesPerSecond) window -= seconds[i - kFramesPerSecond];
         if (i + 1 >= kFramesPerSecond && window > best.seconds) {
             best.seconds = window;
-            best.at = static_cast<double>(i + 1 - kFramesPerSecond) / kFramesPerSecond;
+            best.at = static_cast<double>(i + 2 - kFramesPerSecond) / kFramesPerSecond;  // frame i + 1 of the game
         }
     }
     return best;
