@@ -14,13 +14,11 @@
 // llvmpipe and LP_NUM_THREADS=2 (the default here, unless set) this is the
 // software floor, where the goal is 60 frames a second.
 #include "app/autoplay/AutoPlayer.h"
+#include "bench/support/OffscreenDrawing.h"
 #include "platform/core/Engine.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderQueue.h"
-#include "platform/render/gl/OffscreenContext.h"
-#include "platform/render/gl/RenderTarget.h"
-#include "platform/render/gl/Renderer.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/PublisherSdk.h"
 
@@ -195,22 +193,13 @@ void BM_Level3Headless(benchmark::State& state) {
 }
 
 void BM_Level3Drawn(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);  // before the first context: llvmpipe reads it once
-    std::string error;
-    auto context = OffscreenContext::Create(GlApi::Desktop33, error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    Renderer renderer(GlApi::Desktop33);
-    RenderTarget target;
-    if (!renderer.ok() || !target.Resize(kDrawWidth, kDrawHeight, static_cast<int>(state.range(0)))) {
-        state.SkipWithError("renderer or render target failed");
-        return;
-    }
+    bench::OffscreenDrawing drawing(state, kDrawWidth, kDrawHeight, static_cast<int>(state.range(0)));
+    if (!drawing.ok()) return;
+    Renderer& renderer = drawing.renderer();
+    RenderTarget& target = drawing.target();
     Play(state, [&](Engine& engine) { engine.AddSystem(std::make_unique<OffscreenDrawing>(renderer, target)); }, true);
     state.counters["draw_calls_last_frame"] = renderer.stats().drawCalls;
-    state.SetLabel(context->Description());
+    state.SetLabel(drawing.context().Description());
 }
 
 // The busiest second's wall time is the iteration's time.

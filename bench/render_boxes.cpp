@@ -4,6 +4,7 @@
 // floor the game must hold 60 frames a second on. Each frame is the whole
 // engine frame plus the drawing, finished (glFinish), 100 boxes turning.
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/OffscreenDrawing.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -11,9 +12,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/gl/OffscreenContext.h"
-#include "platform/render/gl/RenderTarget.h"
-#include "platform/render/gl/Renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,21 +25,12 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960, kBoxes = 2000;
 
 void BM_BoxesWithShadows(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);  // before the first context: llvmpipe reads it once
     const int materialCount = static_cast<int>(state.range(0));
     const bool shadows = state.range(1) != 0;
-    std::string error;
-    auto context = OffscreenContext::Create(GlApi::Desktop33, error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    Renderer renderer(GlApi::Desktop33);
-    RenderTarget target;
-    if (!renderer.ok() || !target.Resize(kWidth, kHeight, 0)) {
-        state.SkipWithError("renderer or render target failed");
-        return;
-    }
+    bench::OffscreenDrawing drawing(state, kWidth, kHeight);
+    if (!drawing.ok()) return;
+    Renderer& renderer = drawing.renderer();
+    RenderTarget& target = drawing.target();
     EngineConfig config;
     config.dataDir = (std::filesystem::temp_directory_path() / "dinothaw-bench").string();
     config.quiet = true;
@@ -89,10 +78,10 @@ void BM_BoxesWithShadows(benchmark::State& state) {
     auto frame = [&] {
         for (Transform* t : turning) t->Rotate(math::kUp, 1.0f, Space::World);
         engine.Tick(1.0f / 60.0f);
-        bench::AllocationScope drawing;
+        bench::AllocationScope drawn;
         renderer.Draw(target.framebuffer(), kWidth, kHeight);
         glFinish();
-        drawAllocations += drawing.count();
+        drawAllocations += drawn.count();
     };
     for (int i = 0; i < 30; ++i) frame();  // warm up buffers and the shader cache
 
@@ -110,7 +99,7 @@ void BM_BoxesWithShadows(benchmark::State& state) {
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations.count()) / static_cast<double>(frames));
     state.counters["draw_allocations"] = static_cast<double>(drawAllocations);
-    state.SetLabel(context->Description());
+    state.SetLabel(drawing.context().Description());
 }
 // Arguments: how many materials the boxes share (1: one instanced batch), and
 // shadows on (the case that counts) or off (to see what the shadow map costs).
