@@ -74,7 +74,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool pendingStart_ = false;
-    bool running_ = false;  // in the scene's per-frame list
+    bool running_ = false;  // in the scene's per-frame lists
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
 
 public:

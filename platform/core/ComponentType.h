@@ -55,6 +55,11 @@ struct ComponentType {
     std::vector<OperationInfo> operations;
     // Checks the game's rules on loaded data (a class's Validate, when it has one).
     std::function<void(const Component&, DataProblems&)> validate;
+    // Which per-frame moments the class has its own code for; the scene
+    // calls only those.
+    bool hasFixedUpdate = true;
+    bool hasUpdate = true;
+    bool hasLateUpdate = true;
 
     const FieldInfo* FindField(const std::string& field) const;
     const OperationInfo* FindOperation(std::string_view op) const;

@@ -15,13 +15,35 @@ bool RunsBefore(const Component* a, const Component* b) {
     return oa != ob ? oa < ob : a->sequenceNumber() < b->sequenceNumber();
 }
 
+// Calls a moment on each listed component that is active and enabled. The
+// list may gain holes meanwhile (nulls), never new members.
+template <class Moment>
+void RunMoment(const std::vector<Component*>& list, Moment moment) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list[i]; c && c->isActiveAndEnabled()) (c->*moment)();
+}
+
+void InsertInOrder(std::vector<Component*>& list, Component* c) {
+    auto at = std::upper_bound(list.begin(), list.end(), c, [](const Component* a, const Component* b) {
+        return b && RunsBefore(a, b);
+    });
+    list.insert(at, c);
+}
+
+void Unlist(std::vector<Component*>& list, const Component* c) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) *it = nullptr;
+}
+
 void TraceActive(const GameObject& o) {
     if (o.traced) Trace::Event("active").Str("path", o.Path()).Bool("on", o.activeInHierarchy()).Emit();
 }
 }  // namespace
 
 Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) {
-    running_.reserve(1024);
+    fixedUpdating_.reserve(256);
+    updating_.reserve(1024);
+    lateUpdating_.reserve(256);
     pending_.reserve(256);
     batch_.reserve(256);
 }
@@ -121,31 +143,37 @@ void Scene::RunPendingStarts() {
             c->pendingStart_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            auto at = std::upper_bound(running_.begin(), running_.end(), c, [](const Component* a, const Component* b) {
-                return b && RunsBefore(a, b);
-            });
-            running_.insert(at, c);
-            c->running_ = true;
+            StartRunning(*c);
             c->Start();
         }
         batch_.clear();
     }
 }
 
-void Scene::FixedUpdate() {
-    for (size_t i = 0; i < running_.size(); ++i)
-        if (Component* c = running_[i]; c && c->isActiveAndEnabled()) c->FixedUpdate();
+void Scene::StartRunning(Component& c) {
+    const ComponentType& type = c.type();
+    if (!type.hasFixedUpdate && !type.hasUpdate && !type.hasLateUpdate) return;
+    if (type.hasFixedUpdate) InsertInOrder(fixedUpdating_, &c);
+    if (type.hasUpdate) InsertInOrder(updating_, &c);
+    if (type.hasLateUpdate) InsertInOrder(lateUpdating_, &c);
+    c.running_ = true;
+    ++runningCount_;
 }
 
-void Scene::Update() {
-    for (size_t i = 0; i < running_.size(); ++i)
-        if (Component* c = running_[i]; c && c->isActiveAndEnabled()) c->Update();
+void Scene::StopRunning(Component& c) {
+    if (!c.running_) return;
+    const ComponentType& type = c.type();
+    if (type.hasFixedUpdate) Unlist(fixedUpdating_, &c);
+    if (type.hasUpdate) Unlist(updating_, &c);
+    if (type.hasLateUpdate) Unlist(lateUpdating_, &c);
+    c.running_ = false;
+    --runningCount_;
+    runningHasHoles_ = true;
 }
 
-void Scene::LateUpdate() {
-    for (size_t i = 0; i < running_.size(); ++i)
-        if (Component* c = running_[i]; c && c->isActiveAndEnabled()) c->LateUpdate();
-}
+void Scene::FixedUpdate() { RunMoment(fixedUpdating_, &Component::FixedUpdate); }
+void Scene::Update() { RunMoment(updating_, &Component::Update); }
+void Scene::LateUpdate() { RunMoment(lateUpdating_, &Component::LateUpdate); }
 
 // ---- destruction -------------------------------------------------------------
 
@@ -169,11 +197,7 @@ void Scene::KillComponent(Component& c) {
     }
     if (c.awoken_) c.OnDestroy();
     c.MarkDead();
-    if (c.running_) {
-        auto it = std::find(running_.begin(), running_.end(), &c);
-        if (it != running_.end()) *it = nullptr;
-        runningHasHoles_ = true;
-    }
+    StopRunning(c);
     if (c.pendingStart_) std::replace(pending_.begin(), pending_.end(), &c, static_cast<Component*>(nullptr));
 }
 
@@ -215,7 +239,9 @@ void Scene::FlushDestroyed() {
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
     }
     if (runningHasHoles_) {
-        std::erase(running_, nullptr);
+        std::erase(fixedUpdating_, nullptr);
+        std::erase(updating_, nullptr);
+        std::erase(lateUpdating_, nullptr);
         runningHasHoles_ = false;
     }
 }
@@ -225,7 +251,10 @@ void Scene::MarkDoomed(GameObject& o) { Destroy(o); }
 void Scene::DestroyAll() {
     for (GameObject* root : Roots()) Destroy(*root);
     FlushDestroyed();
-    running_.clear();
+    fixedUpdating_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
+    runningCount_ = 0;
     pending_.clear();
     objects_.clear();
 }

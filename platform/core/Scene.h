@@ -72,7 +72,8 @@ public:
         return nullptr;
     }
 
-    size_t RunningComponentCount() const { return running_.size(); }
+    // Started components that have a per-frame moment of their own.
+    size_t RunningComponentCount() const { return runningCount_; }
 
 private:
     friend class GameObject;
@@ -86,11 +87,16 @@ private:
     void DestroyNow(GameObject& o);
     void KillComponent(Component& c);
     void CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, std::vector<Component*>& made);
+    void StartRunning(Component& c);
+    void StopRunning(Component& c);
 
     std::string name_;
     bool live_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> running_;  // started components, by execution order
+    // Started components whose class has its own FixedUpdate, Update or
+    // LateUpdate, by execution order: idle ones cost a frame nothing.
+    std::vector<Component*> fixedUpdating_, updating_, lateUpdating_;
+    size_t runningCount_ = 0;
     std::vector<Component*> pending_;  // waiting for Start
     std::vector<Component*> batch_;
     std::vector<GameObject*> doomedObjects_;

@@ -270,6 +270,21 @@ private:
     ComponentType& type_;
 };
 
+// Whether T (or a class between it and Component) has its own version of a
+// per-frame moment. A moment T hides from view is its own.
+#define DT_OVERRIDES_MOMENT(Moment)                                                 \
+    template <class T>                                                               \
+    constexpr bool Overrides##Moment() {                                             \
+        if constexpr (requires { &T::Moment; })                                      \
+            return !std::is_same_v<decltype(&T::Moment), void (Component::*)()>;     \
+        else                                                                         \
+            return true;                                                             \
+    }
+DT_OVERRIDES_MOMENT(FixedUpdate)
+DT_OVERRIDES_MOMENT(Update)
+DT_OVERRIDES_MOMENT(LateUpdate)
+#undef DT_OVERRIDES_MOMENT
+
 template <class T>
 struct Registrar {
     explicit Registrar(const char* name) {
@@ -277,6 +292,9 @@ struct Registrar {
         type.name = name;
         type.cppType = std::type_index(typeid(T));
         type.create = []() -> Component* { return new T(); };
+        type.hasFixedUpdate = OverridesFixedUpdate<T>();
+        type.hasUpdate = OverridesUpdate<T>();
+        type.hasLateUpdate = OverridesLateUpdate<T>();
         ComponentType& added = ComponentTypes::Add(std::move(type));
         Fields<T> fields(added);
         if constexpr (requires { T::Reflect(fields); }) T::Reflect(fields);

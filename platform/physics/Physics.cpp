@@ -18,4 +18,13 @@ void Physics::SetGravity(const Vec3& gravity) {
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetGravity(gravity);
 }
 
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->IgnoreLayerCollision(layer1, layer2, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->GetIgnoreLayerCollision(layer1, layer2);
+}
+
 }  // namespace dt

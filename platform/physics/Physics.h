@@ -1,7 +1,18 @@
-// Questions game code asks the physics world: ray casts, and its gravity.
+// Questions game code asks the physics world: ray casts, its gravity, and
+// which layers collide.
 //
 // Layer masks are signed 32-bit integers with bit n for layer n: -1 is every
 // layer, ~((1 << 0) | (1 << 3)) == -10 every layer but 0 and 3.
+//
+// Layer collisions: every layer meets every layer until
+// IgnoreLayerCollision(a, b) says otherwise. Colliders on two ignored layers
+// pass through each other with no push and no contact moments, triggers
+// included; a layer may ignore itself, so that, say, the pieces of broken
+// blocks skip one another yet land on the ground. Ray casts see every layer
+// their mask names, whatever the matrix. The matrix belongs to the engine's
+// world and lasts across scene loads; a change lets touching pairs go (or
+// find each other) in the next step. An object's layer is read when its
+// collider first meets another, so set it before the object comes into play.
 #pragma once
 
 #include "platform/math/Math.h"
@@ -38,6 +49,10 @@ public:
                         RaycastHit& hit) {
         return Raycast(origin, direction, hit, maxDistance, layerMask);
     }
+
+    // Whether colliders on layer1 and on layer2 touch (layers 0..31; others are ignored).
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
     // Pull on every rigid body that uses gravity; kEarthGravity at start.
     static Vec3 gravity();

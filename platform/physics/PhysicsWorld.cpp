@@ -7,6 +7,7 @@
 #include "platform/physics/bullet/BodyProxy.h"
 #include "platform/physics/bullet/ColliderProxy.h"
 #include "platform/physics/bullet/ContactTracker.h"
+#include "platform/physics/bullet/PolyhedronPlaneAlgorithm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,9 +44,9 @@ GameObject& OwnerOf(const btCollisionObject& o) {
 bool Related(const Transform& a, const Transform& b) { return a.IsChildOf(b) || b.IsChildOf(a); }
 
 // Bullet only looks at pairs that could report or push: a trigger and
-// anything with a rigid body, or two solids of which one is dynamic. An
-// object never touches its own children: a collider on a child of a moving
-// body goes along with it.
+// anything with a rigid body, or two solids of which one is dynamic, on
+// layers that meet. An object never touches its own children: a collider on
+// a child of a moving body goes along with it.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -53,8 +54,12 @@ struct PairFilter : btOverlapFilterCallback {
         int traits = a->getUserIndex2() | b->getUserIndex2();
         bool wanted = (traits & kHasTrigger) ? (traits & kHasBody) : (traits & kDynamic);
         if (!wanted) return false;
-        return !Related(OwnerOf(*a).transform(), OwnerOf(*b).transform());
+        const GameObject& oa = OwnerOf(*a);
+        const GameObject& ob = OwnerOf(*b);
+        if ((ignored[oa.layer()] >> ob.layer()) & 1u) return false;
+        return !Related(oa.transform(), ob.transform());
     }
+    uint32_t ignored[32] = {};  // bit b of row a: layers a and b pass through each other
 };
 
 // Wakes the dynamic bodies in a box, but not those of the object that moved
@@ -97,6 +102,7 @@ struct PhysicsWorld::Impl {
     void WakeAround(const btCollisionObject& o);
     void WakeIn(const btCollisionObject& o, const btVector3& min, const btVector3& max);
     void WriteBack();
+    void RefilterPairs();
     void Queue(ColliderProxy& p);
     void Queue(BodyProxy& p);
     void Unqueue(ColliderProxy& p);
@@ -107,6 +113,7 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    PolyhedronPlaneAlgorithm::CreateFunc onPlane, planeFirst;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -121,8 +128,10 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::Impl::Impl() {
-    // Several contact points at first touch, so that a hull lands flat instead of rocking.
-    config.setConvexConvexMultipointIterations();
+    // Boxes and hulls land flat on the ground from the first touch. Between
+    // two solids Bullet's extra points would cost a distance search each,
+    // every step: most of a burst of pieces' time.
+    PolyhedronPlaneAlgorithm::Register(dispatcher, onPlane, planeFirst);
     world.setGravity(btVector3(0, 0, 0));  // each body gets its own, so that it can switch it off
     world.setForceUpdateAllAabbs(false);   // sleeping and static objects keep their boxes
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -409,6 +418,18 @@ void PhysicsWorld::Impl::WriteBack() {
     }
 }
 
+// Pairs are filtered when their boxes first overlap: after a change of the
+// layer matrix every object looks for its pairs again, and what lost its
+// support falls.
+void PhysicsWorld::Impl::RefilterPairs() {
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) world.refreshBroadphaseProxy(objects[i]);
+    for (RigidBody* rb : bodies) {
+        BodyProxy& p = *rb->proxy();
+        if (p.inWorld && !p.builtKinematic) p.body->activate(true);
+    }
+}
+
 void PhysicsWorld::Impl::PreTick(btDynamicsWorld* w, btScalar) {
     auto* impl = static_cast<Impl*>(w->getWorldUserInfo());
     for (RigidBody* rb : impl->bodies) {
@@ -475,6 +496,20 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
         impl_->ApplyMotion(p);
         p.body->activate(true);
     }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return;
+    if (GetIgnoreLayerCollision(layer1, layer2) == ignore) return;
+    uint32_t* rows = impl_->filter.ignored;
+    rows[layer1] ^= 1u << layer2;
+    if (layer1 != layer2) rows[layer2] ^= 1u << layer1;
+    impl_->RefilterPairs();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+    return (impl_->filter.ignored[layer1] >> layer2) & 1u;
 }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }

@@ -30,6 +30,8 @@ public:
     Vec3 gravity() const;
     void SetGravity(const Vec3& gravity);
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit& hit);
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
 
     int BodyCount() const;
     int AwakeBodyCount() const;  // dynamic bodies the world still moves

@@ -34,7 +34,8 @@ void FractureGeometry::Reflect(Fields<FractureGeometry>& f) {
         .Field("pieceMass", &FractureGeometry::pieceMass)
         .Field("seed", &FractureGeometry::seed)
         .Field("piecesRoot", &FractureGeometry::piecesRoot)
-        .Field("sinkDelay", &FractureGeometry::sinkDelay);
+        .Field("sinkDelay", &FractureGeometry::sinkDelay)
+        .Field("pieceLayer", &FractureGeometry::pieceLayer);
 }
 
 void FractureGeometry::Validate(DataProblems& problems) const {
@@ -42,6 +43,7 @@ void FractureGeometry::Validate(DataProblems& problems) const {
         problems.push_back({"pieceCount", "must be " + std::to_string(MeshFracture::kMinPieces) + " to " +
                                               std::to_string(MeshFracture::kMaxPieces)});
     if (!(pieceMass > 0.0f)) problems.push_back({"pieceMass", "must be above 0"});
+    if (pieceLayer > 31) problems.push_back({"pieceLayer", "must be a layer, 0 to 31 (or below 0 for the block's)"});
     if (piecesRoot && piecesRoot->transform().IsChildOf(transform()))
         problems.push_back({"piecesRoot", "must lie outside the block, which is hidden when it breaks"});
 }
@@ -104,7 +106,7 @@ void FractureGeometry::LayOutPieces() {
         FracturePiece& piece = plan.pieces[i];
         std::string number = std::to_string(i);
         GameObject* o = scene.CreateObject(name + " Piece " + (i < 10 ? "0" : "") + number, &root->transform());
-        o->SetLayer(gameObject().layer());
+        o->SetLayer(pieceLayer >= 0 ? pieceLayer : gameObject().layer());
         o->transform().SetLocalPosition(piece.center);
         auto* renderer = o->AddComponent<MeshRenderer>();
         renderer->mesh = std::make_shared<Mesh>(std::move(piece.mesh));

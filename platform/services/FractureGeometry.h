@@ -55,6 +55,9 @@ public:
     Ref<GameObject> piecesRoot;
     // Seconds the pieces lie after the burst before they sink away; below 0 they stay.
     float sinkDelay = 2.0f;
+    // The pieces' layer (a layer that ignores itself lets them skip one
+    // another, see Physics::IgnoreLayerCollision); below 0: the block's layer.
+    int pieceLayer = -1;
 
     // Replaces the block by its pieces: the block's object is deactivated.
     // Nothing when the block has already broken or has no pieces.

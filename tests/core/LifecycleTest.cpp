@@ -1,5 +1,6 @@
 // The order of the engine's moments, and what destruction and deactivation do.
 #include "platform/core/Engine.h"
+#include "platform/data/Registry.h"
 #include "platform/data/SceneLoader.h"
 #include "tests/support/TestComponents.h"
 #include "tests/support/TestEngine.h"
@@ -7,6 +8,17 @@
 using namespace dt;
 using dt::test::Moments;
 using dt::test::MomentsText;
+
+namespace {
+// A per-frame moment of its own, out of public view; and none at all.
+class LateOnly : public Component {
+private:
+    void LateUpdate() override { Moments().push_back(name() + ".LateUpdate"); }
+};
+DT_COMPONENT(LateOnly);
+class Idle : public Component {};
+DT_COMPONENT(Idle);
+}  // namespace
 
 class Lifecycle : public test::EngineTest {
 protected:
@@ -27,6 +39,21 @@ TEST_F(Lifecycle, MomentsRunInExecutionOrderThenCreationOrder) {
     Frames(1);
     EXPECT_EQ(MomentsText(),
               "B.Start A.Start C.Start B.Update A.Update C.Update B.LateUpdate A.LateUpdate C.LateUpdate");
+}
+
+TEST_F(Lifecycle, EachMomentRunsTheClassesThatHaveIt) {
+    Scene& s = Load(R"({"objects": [
+        {"name": "L", "components": [{"type": "LateOnly"}]},
+        {"name": "I", "components": [{"type": "Idle"}]},
+        {"name": "A", "components": [{"type": "Recorder"}]}]})");
+    Frames(1);
+    Moments().clear();
+    Frames(1);
+    EXPECT_EQ(MomentsText(), "A.Update L.LateUpdate A.LateUpdate");
+    EXPECT_EQ(s.RunningComponentCount(), 2u) << "the idle one is not walked over";
+    Destroy(s.Find("L"));
+    Frames(2);
+    EXPECT_EQ(s.RunningComponentCount(), 1u);
 }
 
 TEST_F(Lifecycle, ObjectCopiedDuringStartStartsBeforeTheFirstUpdate) {

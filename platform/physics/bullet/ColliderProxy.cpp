@@ -62,11 +62,13 @@ void ColliderProxy::Build(const Vec3& objectScale) {
             break;
         }
         case Collider::Shape::Plane: {
-            // A thick slab whose top face is the ground: boxes rest on boxes
-            // more steadily (and sooner) than on Bullet's plane shape.
+            // Ray casts see a thick slab whose top face is the ground; bodies
+            // meet Bullet's plane through that face. A distance search against
+            // a slab this size (each resting hull, every step) was the world's
+            // dearest test; against a plane a shape's lowest corners suffice.
             Vec3 size(GroundPlane::kWidth, GroundPlane::kDepth, GroundPlane::kWidth);
             solid = ConvexSolid::Box(center - Vec3(0.0f, GroundPlane::kDepth * 0.5f, 0.0f), size);
-            shape = BoxShape(size, scale);
+            shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), GroundPlane::kDepth * 0.5f * scale.y);
             break;
         }
     }
