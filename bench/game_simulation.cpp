@@ -23,6 +23,7 @@
 #include "platform/services/PublisherSdk.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -126,6 +127,13 @@ bool Replay(Engine& engine, const Touches& touches, std::vector<double>& seconds
     return PlayerPrefs::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
 }
 
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct Busiest {
     double seconds = 0.0;  // wall time of the busiest second of game time
     double at = 0.0;       // game time at which it starts
@@ -202,8 +210,54 @@ void BM_Level3Drawn(benchmark::State& state) {
     state.SetLabel(drawing.context().Description());
 }
 
+// One moment of the game drawn again and again: the replay runs headless up
+// to that second, its last frame fills the render queue, and each iteration
+// draws it. This is the drawing alone, the same picture every time, so the
+// renderer's cost at the level's busiest views can be compared change by
+// change without replaying the level.
+void BM_Level3FrameAt(benchmark::State& state) {
+    const Touches& touches = BotTouches();
+    if (touches.empty()) {
+        state.SkipWithError("the bot did not win level 3");
+        return;
+    }
+    bench::OffscreenDrawing drawing(state, kDrawWidth, kDrawHeight);
+    if (!drawing.ok()) return;
+    auto engine = StartLevel3();
+    if (!engine) {
+        state.SkipWithError("the play scene did not load");
+        return;
+    }
+    const size_t frames = std::min(touches.size(), static_cast<size_t>(state.range(0) * kFramesPerSecond));
+    std::vector<double> seconds;
+    Replay(*engine, Touches(touches.begin(), touches.begin() + static_cast<std::ptrdiff_t>(frames - 1)), seconds);
+    RenderQueue::Current().drawing = true;
+    Replay(*engine, Touches(touches.begin() + static_cast<std::ptrdiff_t>(frames - 1), touches.begin() + static_cast<std::ptrdiff_t>(frames)), seconds);
+    Renderer& renderer = drawing.renderer();
+    RenderTarget& target = drawing.target();
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+        glFinish();
+    }
+    // The rasteriser's threads included: steadier than wall time on a busy machine.
+    state.counters["cpu_ms_all_threads"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
+    RenderQueue::Current().Clear();
+    RenderQueue::Current().drawing = false;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["surfaces"] = renderer.stats().instances;
+    state.counters["transparent"] = renderer.stats().transparent;
+    state.counters["sprites"] = renderer.stats().sprites;
+    state.counters["triangles"] = renderer.stats().triangles;
+    state.counters["shadow_draw_calls"] = renderer.stats().shadowDrawCalls;
+}
+
 // The busiest second's wall time is the iteration's time.
 BENCHMARK(BM_Level3Headless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Seconds into the level: digging, the wall fight, the dinosaur's break-out, the ride.
+BENCHMARK(BM_Level3FrameAt)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->ArgName("second")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Level3Drawn)->Arg(0)->Arg(4)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -55,6 +55,9 @@ void MeshRenderer::SetShape(const ShapeSettings& s) {
     roundness = s.roundness;
     segments = s.segments;
     mesh = s.shape == MeshShape::None ? nullptr : ProceduralMesh::Shared(s);
+    ShapeSettings coarse = s.Coarser();
+    shadowMesh_ = mesh && !(coarse == s) ? ProceduralMesh::Shared(coarse) : nullptr;
+    shadowOf_ = mesh.get();
 }
 
 Bounds MeshRenderer::WorldBounds() const {

@@ -42,6 +42,9 @@ public:
     void SetShape(const ShapeSettings& settings);
     // The mesh's box in world space.
     Bounds WorldBounds() const;
+    // What the shadow map draws: a coarser copy of a built-in round shape,
+    // else the mesh itself.
+    const Mesh* ShadowMesh() const { return shadowMesh_ && shadowOf_ == mesh.get() ? shadowMesh_.get() : mesh.get(); }
 
     // Renderers that draw now (enabled, in the active hierarchy), for the backend.
     static const std::vector<MeshRenderer*>& Active();
@@ -54,6 +57,8 @@ private:
     template <class>
     friend class ActiveList;
     size_t activeIndex_ = SIZE_MAX;
+    std::shared_ptr<Mesh> shadowMesh_;
+    const Mesh* shadowOf_ = nullptr;  // the mesh it stands for; a mesh set since makes it stale
 };
 
 }  // namespace dt

@@ -131,6 +131,15 @@ void Hemisphere(std::vector<Vec2>& profile, int rings, float fromDeg, float toDe
 
 }  // namespace
 
+ShapeSettings ShapeSettings::Coarser() const {
+    ShapeSettings coarse = *this;
+    if (shape == MeshShape::RoundedBox)
+        coarse.segments = 4;  // one bevel step
+    else if (shape != MeshShape::Box && shape != MeshShape::Wedge)
+        coarse.segments = std::max(6, segments / 2);
+    return coarse;
+}
+
 std::shared_ptr<Mesh> ProceduralMesh::Make(const ShapeSettings& s) {
     auto mesh = std::make_shared<Mesh>();
     Vec3 size = glm::max(s.size, Vec3(1e-4f));

@@ -17,6 +17,9 @@ struct ShapeSettings {
     float roundness = 0.1f;  // corner radius of a rounded box, in units
     int segments = 12;       // around a round shape; a rounded box bevels in segments / 4 steps
     bool operator==(const ShapeSettings&) const = default;
+    // The same shape with fewer facets, for the shadow map: a shadow's
+    // outline is a few texels wide, its facets are never seen.
+    ShapeSettings Coarser() const;
 };
 
 class ProceduralMesh {

@@ -55,7 +55,7 @@ TEST_F(Drawing, TinySceneMatchesTheReferencePicture) {
 
 TEST_F(Drawing, RepeatsDrawAsOneInstancedCall) {
     std::ostringstream json;
-    json << R"({"objects": [{"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light"}]},
+    json << R"({"objects": [{"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadowDistance": 100}]},
       {"name": "Cam", "position": [0, 30, -30], "rotation": [45, 0, 0], "components": [{"type": "Camera"}]})";
     for (int i = 0; i < 300; ++i)
         json << R"(, {"name": "B)" << i << R"(", "position": [)" << (i % 20) - 10 << ", 0, " << (i / 20) - 7
@@ -74,7 +74,13 @@ TEST_F(Drawing, RepeatsDrawAsOneInstancedCall) {
     for (int i = 0; i < 300; i += 2) s.Find("B" + std::to_string(i))->GetComponent<MeshRenderer>()->SetMaterial(blue);
     for (int i = 1; i < 300; i += 10) s.Find("B" + std::to_string(i))->GetComponent<MeshRenderer>()->castShadows = false;
     Shot(64, 64);
-    EXPECT_EQ(renderer_->stats().drawCalls, 3 + 2) << "blue, red casting, red not casting; two shadow batches";
+    EXPECT_EQ(renderer_->stats().drawCalls, 2 + 1) << "blue, red; the shadow map draws one mesh whatever the material";
+
+    // Out of sight: behind the camera and beyond the light's reach, so neither the view nor the shadow map draws them.
+    for (int i = 0; i < 100; ++i) s.Find("B" + std::to_string(i))->transform().SetPosition({0, 0, -500});
+    Shot(64, 64);
+    EXPECT_EQ(renderer_->stats().instances, 200);
+    EXPECT_EQ(renderer_->stats().triangles, (200 + 180) * 12) << "200 seen, 180 of them casting; 12 triangles a box";
 }
 
 TEST_F(Drawing, MaterialSwapTintAndEnabledShowInThePicture) {

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ViewVolume.h"
 #include "platform/render/gl/ShaderSources.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,8 +24,11 @@ const Color kDefaultSky{0.6f, 0.65f, 0.75f, 1.0f}, kDefaultGround{0.35f, 0.32f, 
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
+// An item's submesh for the shadow map: all of the mesh's triangles at once.
+constexpr uint32_t kWholeMesh = UINT32_MAX;
+
 bool SameBatch(const auto& a, const auto& b) {
-    return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material && a.castShadows == b.castShadows;
+    return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material;
 }
 
 }  // namespace
@@ -60,7 +64,8 @@ Renderer::Renderer(GlApi api) : api_(api) {
     models_.reserve(4096);
     tints_.reserve(4096);
     opaqueItems_.reserve(4096);
-    instances_.reserve(4096);
+    shadowItems_.reserve(4096);
+    instances_.reserve(8192);  // the shadow pass has instances of its own
 }
 
 Renderer::~Renderer() {
@@ -85,17 +90,22 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
     }
 
     Mat4 viewProj(1.0f);
+    shadowsDrawn_ = false;
     if (camera) {
         viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-        Collect(*camera);
+        const Light* l = lighting.light;
+        bool shadows = l && l->shadows && l->shadowStrength > 0 && shadowMap_.Resize(shadowMapSize);
+        if (shadows) shadowMap_.Fit(*camera, aspect, -lighting.toLight, l->shadowDistance);
+        ViewVolume lightVolume(shadowMap_.lightViewProj());
+        Collect(*camera, ViewVolume(viewProj), shadows ? &lightVolume : nullptr);
+        instances_.clear();
         MakeBatches(opaqueItems_, opaque_);
         MakeBatches(blendedItems_, blended_);
+        MakeBatches(shadowItems_, shadowBatches_);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                      instances_.data(), GL_STREAM_DRAW);
-        shadowsDrawn_ = false;
-        if (lighting.light && lighting.light->shadows && lighting.light->shadowStrength > 0)
-            DrawShadows(*camera, aspect, lighting);
+        if (shadows) DrawShadows();
     }
 
     // A shadow sampler needs a depth texture bound even when uShadows skips the lookups.
@@ -118,6 +128,7 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
         f.ground = l ? l->ambientGround : kDefaultGround;
         f.shadowStrength = l ? l->shadowStrength : 0.0f;
         f.cameraPos = camera->transform().position();
+        f.cameraForward = camera->transform().forward();
         f.fogOn = l && l->fog;
         f.fog = l ? Vec2(l->fogStart, l->fogEnd) : Vec2(0.0f);
         f.fogColor = l ? l->fogColor : Color{};
@@ -150,27 +161,39 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::Collect(const Camera& camera) {
+void Renderer::Collect(const Camera& camera, const ViewVolume& view, const ViewVolume* light) {
     models_.clear();
     tints_.clear();
     opaqueItems_.clear();
     blendedItems_.clear();
+    shadowItems_.clear();
     Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     for (MeshRenderer* r : MeshRenderer::Active()) {
         const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->indices.empty()) continue;
+        // A sphere around the mesh's box: what lies wholly outside the view
+        // (and outside the light's box, for its shadow) is not drawn.
+        Mat4 model = r->transform().localToWorldMatrix();
+        Vec3 centre = Vec3(model * Vec4(mesh->bounds.center, 1.0f));
+        Vec3 h = mesh->bounds.size * 0.5f;
+        float radius = glm::length(glm::abs(Vec3(model[0])) * h.x + glm::abs(Vec3(model[1])) * h.y +
+                                   glm::abs(Vec3(model[2])) * h.z);
+        bool seen = view.Overlaps(centre, radius);
+        bool casts = light && r->castShadows && light->Overlaps(centre, radius);
+        if (!seen && !casts) continue;
         auto index = static_cast<uint32_t>(models_.size());
-        models_.push_back(r->transform().localToWorldMatrix());
+        models_.push_back(model);
         tints_.push_back(r->color);
+        if (casts) shadowItems_.push_back({r->ShadowMesh(), nullptr, kWholeMesh, index, 0.0f});
+        if (!seen) continue;
+        float depth = glm::dot(centre - eye, forward);
         size_t submeshes = mesh->SubmeshCount();
         for (size_t s = 0; s < submeshes; ++s) {
             if (mesh->GetSubmesh(s).indexCount == 0) continue;
             const Material* m = r->MaterialFor(s);
             if (!m) m = &defaultMaterial_;
             bool blended = m->transparent() || r->color.a < 0.999f;
-            float depth = glm::dot(Vec3(models_.back() * Vec4(mesh->bounds.center, 1.0f)) - eye, forward);
-            (blended ? blendedItems_ : opaqueItems_)
-                .push_back({mesh, m, static_cast<uint32_t>(s), index, depth, r->castShadows});
+            (blended ? blendedItems_ : opaqueItems_).push_back({mesh, m, static_cast<uint32_t>(s), index, depth});
         }
     }
     // Opaque: grouped so repeats draw together, near to far within a group. Blended: far to near.
@@ -178,32 +201,36 @@ void Renderer::Collect(const Camera& camera) {
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.submesh != b.submesh) return a.submesh < b.submesh;
-        if (a.castShadows != b.castShadows) return a.castShadows < b.castShadows;
         return a.depth < b.depth;  // near first: hidden fragments fail the depth test early
     });
     std::sort(blendedItems_.begin(), blendedItems_.end(), [](const Item& a, const Item& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
     });
-    instances_.clear();
+    // Shadows: only the mesh matters, whatever the materials.
+    std::sort(shadowItems_.begin(), shadowItems_.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.instance < b.instance;
+    });
 }
 
 void Renderer::MakeBatches(std::vector<Item>& items, std::vector<Batch>& out) {
     out.clear();
     for (const Item& it : items) {
         if (out.empty() || !SameBatch(out.back(), it))
-            out.push_back({it.mesh, it.material, it.submesh, static_cast<uint32_t>(instances_.size()), 0, it.castShadows});
+            out.push_back({it.mesh, it.material, it.submesh, static_cast<uint32_t>(instances_.size()), 0});
         instances_.push_back({models_[it.instance], tints_[it.instance]});
         out.back().count++;
     }
 }
 
-void Renderer::DrawShadows(const Camera& camera, float aspect, const Lighting& lighting) {
-    if (!shadowMap_.Resize(shadowMapSize)) return;
-    shadowMap_.Fit(camera, aspect, -lighting.toLight, lighting.light->shadowDistance);
+void Renderer::DrawShadows() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
     glViewport(0, 0, shadowMap_.size(), shadowMap_.size());
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Casters draw inside a rim of one texel that stays clear: lookups
+    // outside the map clamp to the rim and read as lit.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadowMap_.size() - 2, shadowMap_.size() - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Only the faces turned away from the light: half the work, and lit faces do not shadow themselves.
@@ -215,13 +242,12 @@ void Renderer::DrawShadows(const Camera& camera, float aspect, const Lighting& l
     glPolygonOffset(2.0f, 4.0f);
     shadow_.Use();
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(shadowMap_.lightViewProj()));
-    for (const std::vector<Batch>* list : {&opaque_, &blended_})
-        for (const Batch& b : *list)
-            if (b.castShadows) {
-                DrawBatch(b);
-                stats_.shadowDrawCalls++;
-            }
+    for (const Batch& b : shadowBatches_) {
+        DrawBatch(b);
+        stats_.shadowDrawCalls++;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
     shadowsDrawn_ = true;
 }
@@ -256,10 +282,12 @@ void Renderer::DrawBatch(const Batch& b) {
     glVertexAttribPointer(ShaderSources::Tint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           Offset(base + offsetof(Instance, tint)));
     glVertexAttribDivisor(ShaderSources::Tint, 1);
-    Mesh::Submesh sub = b.mesh->GetSubmesh(b.submesh);
+    Mesh::Submesh sub = b.submesh == kWholeMesh ? Mesh::Submesh{0, static_cast<uint32_t>(b.mesh->indices.size())}
+                                                : b.mesh->GetSubmesh(b.submesh);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             Offset(sub.firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(b.count));
     stats_.drawCalls++;
+    stats_.triangles += static_cast<int>(sub.indexCount / 3 * b.count);
 }
 
 int Renderer::FeaturesOf(const Material& m) const {
@@ -294,7 +322,7 @@ Renderer::SceneVariant* Renderer::Variant(int features, std::string* error) {
                s.Uniform("uRimPower"),     s.Uniform("uCrackAmount"),    s.Uniform("uTexture"),
                s.Uniform("uCrackTexture"), s.Uniform("uLightDir"),       s.Uniform("uLightColor"),
                s.Uniform("uAmbientSky"),   s.Uniform("uAmbientGround"),  s.Uniform("uShadowStrength"),
-               s.Uniform("uShadowTexel"),  s.Uniform("uShadowMap"),      s.Uniform("uCameraPos"),
+               s.Uniform("uCameraForward"), s.Uniform("uShadowMap"),     s.Uniform("uCameraPos"),
                s.Uniform("uFog"),          s.Uniform("uFogColor"),       s.Uniform("uOpaque")};
     return slot.get();
 }
@@ -314,8 +342,7 @@ void Renderer::UseVariant(SceneVariant& v) {
     glUniform3f(u.ambientSky, f.sky.r, f.sky.g, f.sky.b);
     glUniform3f(u.ambientGround, f.ground.r, f.ground.g, f.ground.b);
     glUniform1f(u.shadowStrength, f.shadowStrength);
-    float texel = 1.0f / static_cast<float>(std::max(shadowMap_.size(), 1));
-    glUniform2f(u.shadowTexel, texel, texel);
+    glUniform3fv(u.cameraForward, 1, glm::value_ptr(f.cameraForward));
     glUniform3fv(u.cameraPos, 1, glm::value_ptr(f.cameraPos));
     glUniform2f(u.fog, f.fog.x, f.fog.y);
     glUniform3f(u.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);

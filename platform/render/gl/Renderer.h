@@ -21,6 +21,7 @@ namespace dt {
 
 class Camera;
 class Light;
+class ViewVolume;
 
 struct RenderStats {
     int drawCalls = 0;        // all of the frame's, the shadow pass's included
@@ -28,6 +29,7 @@ struct RenderStats {
     int instances = 0;        // surfaces drawn in the main pass (renderer × submesh)
     int transparent = 0;      // of which blended
     int sprites = 0;          // billboards
+    int triangles = 0;        // all drawn, the shadow pass's included
 };
 
 class Renderer {
@@ -59,13 +61,11 @@ private:
         uint32_t submesh;
         uint32_t instance;  // into models_
         float depth;        // along the view, for blending order
-        bool castShadows;
     };
     struct Batch {
         const Mesh* mesh;
         const Material* material;
         uint32_t submesh, first, count;
-        bool castShadows;
     };
     struct Lighting {
         Vec3 toLight;
@@ -73,9 +73,10 @@ private:
         const Light* light;
     };
 
-    void Collect(const Camera& camera);
+    // Fills the item lists with what view sees and, when light is given, what casts a shadow into it.
+    void Collect(const Camera& camera, const ViewVolume& view, const ViewVolume* light);
     void MakeBatches(std::vector<Item>& items, std::vector<Batch>& out);
-    void DrawShadows(const Camera& camera, float aspect, const Lighting& lighting);
+    void DrawShadows();
     void DrawSurfaces(const std::vector<Batch>& batches, bool blended);
     void DrawBatch(const Batch& b);
     bool SetMaterial(const Material& m, bool blended);  // false: its program did not build
@@ -95,8 +96,8 @@ private:
 
     std::vector<Mat4> models_;
     std::vector<Color> tints_;
-    std::vector<Item> opaqueItems_, blendedItems_;
-    std::vector<Batch> opaque_, blended_;
+    std::vector<Item> opaqueItems_, blendedItems_, shadowItems_;
+    std::vector<Batch> opaque_, blended_, shadowBatches_;
     std::vector<Instance> instances_;
     std::vector<UiVertex> spriteVertices_;
     std::vector<uint32_t> billboardOrder_;
@@ -106,7 +107,7 @@ private:
     struct SceneUniforms {
         GLint viewProj, shadowMatrix, shadowNormalOffset, color, emission, opacity, specular, shininess, rim, rimPower,
             crackAmount, texture, crackTexture, lightDir, lightColor, ambientSky, ambientGround, shadowStrength,
-            shadowTexel, shadowMap, cameraPos, fog, fogColor, opaque;
+            cameraForward, shadowMap, cameraPos, fog, fogColor, opaque;
     };
     struct SceneVariant {
         ShaderProgram program;
@@ -116,7 +117,7 @@ private:
     // What every surface of the frame shares.
     struct FrameUniforms {
         Mat4 viewProj{1.0f};
-        Vec3 toLight{0.0f}, cameraPos{0.0f};
+        Vec3 toLight{0.0f}, cameraPos{0.0f}, cameraForward{0.0f, 0.0f, 1.0f};
         Color lightColor, sky, ground, fogColor;
         Vec2 fog{0.0f};
         float shadowStrength = 0.0f;

@@ -7,6 +7,13 @@ const char* ShaderSources::FeatureDefine(int bit) {
     return bit >= 0 && bit < kFeatureCount ? names[bit] : "";
 }
 
+// Everything is flat-shaded, so a face's light (sun, sky, highlight, ice rim)
+// is worked out at its corners and blended across it; a pixel only looks up
+// the shadow, adds the sunlight where it reaches and fogs the result. On a
+// software rasteriser the pixels are most of a frame's cost.
+//
+// Features are compiled in or out (#define TEXTURED, UNLIT, ICE, CRACKED,
+// SHADOWS, FOG, SPECULAR): a surface pays only for what its material uses.
 const char* const ShaderSources::kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,38 +28,6 @@ uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vTint;
-out vec4 vShadow;
-
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // Normals through the cofactor matrix: right under any scale, no inverse.
-    vec3 m0 = model[0].xyz, m1 = model[1].xyz, m2 = model[2].xyz;
-    vec3 c0 = cross(m1, m2), c1 = cross(m2, m0), c2 = cross(m0, m1);
-    vec3 n = normalize(c0 * aNormal.x + c1 * aNormal.y + c2 * aNormal.z) * sign(dot(m0, c0));
-    vWorld = world.xyz;
-    vNormal = n;
-    vUv = aUv;
-    vTint = aTint;
-    vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Features are compiled in or out (#define TEXTURED, UNLIT, ICE, CRACKED,
-// SHADOWS, FOG, SPECULAR): a software rasteriser runs both sides of every
-// branch, so a surface pays only for what its material uses.
-const char* const ShaderSources::kSceneFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vTint;
-in vec4 vShadow;
-
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uOpacity;
@@ -60,82 +35,121 @@ uniform float uSpecular;
 uniform float uShininess;
 uniform vec4 uRim;          // rgb, strength
 uniform float uRimPower;
-uniform float uCrackAmount;
-uniform sampler2D uTexture;
-uniform sampler2D uCrackTexture;
 
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform vec2 uFog;          // start, end
+
+out vec4 vShade;            // rgb: the colour where the sun does not reach; a: fog, 0 at its start, 1 at its end
+out vec4 vSun;              // rgb: what the sunlight adds where it reaches; a: opacity
+#ifdef SHADOWS
+out vec3 vShadow;
+#endif
+#if defined(TEXTURED) || defined(CRACKED)
+out vec2 vUv;
+#endif
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec3 world = (model * vec4(aPosition, 1.0)).xyz;
+    // Normals through the cofactor matrix: right under any scale, no inverse.
+    vec3 m0 = model[0].xyz, m1 = model[1].xyz, m2 = model[2].xyz;
+    vec3 c0 = cross(m1, m2), c1 = cross(m2, m0), c2 = cross(m0, m1);
+    vec3 n = normalize(c0 * aNormal.x + c1 * aNormal.y + c2 * aNormal.z) * sign(dot(m0, c0));
+    vec4 albedo = uColor * aTint;
+    float alpha = albedo.a * uOpacity;
+    vec3 shade = albedo.rgb, sun = vec3(0.0);
+#if defined(SPECULAR) || defined(ICE)
+    vec3 toEye = normalize(uCameraPos - world);
+#endif
+#ifndef UNLIT
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    // A shadow takes its strength from the sunlight and half of it from the
+    // ambient light, so it reads on bright ground too; faces turned from the
+    // sun are dark already and keep their ambient.
+#ifdef SHADOWS
+    float direct = uShadowStrength, fromAmbient = 0.5 * uShadowStrength * clamp(diffuse * 4.0, 0.0, 1.0);
+#else
+    float direct = 0.0, fromAmbient = 0.0;
+#endif
+    vec3 sunlight = uLightColor * diffuse;
+    shade = albedo.rgb * (ambient * (1.0 - fromAmbient) + sunlight * (1.0 - direct));
+    sun = albedo.rgb * (ambient * fromAmbient + sunlight * direct);
+#ifdef SPECULAR
+    vec3 h = normalize(uLightDir + toEye);
+    sun += uLightColor * uSpecular * pow(max(dot(n, h), 0.0), uShininess);
+#endif
+#endif
+#ifdef ICE
+    // The fresnel rim whitens the ice and makes it solid towards its edges.
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), uRimPower) * uRim.a;
+    shade = mix(shade, uRim.rgb, rim);
+    sun *= 1.0 - rim;
+    alpha = mix(alpha, 1.0, rim);
+#endif
+    shade += uEmission;
+    // Fog by depth along the view: linear across a face, so exact when blended.
+    float fog = (dot(world - uCameraPos, uCameraForward) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+    vShade = vec4(shade, fog);
+    vSun = vec4(sun, alpha);
+#ifdef SHADOWS
+    vShadow = (uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0)).xyz;
+#endif
+#if defined(TEXTURED) || defined(CRACKED)
+    vUv = aUv;
+#endif
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const ShaderSources::kSceneFragment = R"(
+in vec4 vShade;
+in vec4 vSun;
+#ifdef SHADOWS
+in vec3 vShadow;
+#endif
+#if defined(TEXTURED) || defined(CRACKED)
+in vec2 vUv;
+#endif
+
+uniform float uCrackAmount;
+uniform sampler2D uTexture;
+uniform sampler2D uCrackTexture;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 uniform bool uOpaque;       // keeps the picture's alpha whole
 
 out vec4 fragColor;
 
-#ifdef SHADOWS
-// 1 in the light, 0 in the shadow.
-float Lit() {
-    vec3 p = vShadow.xyz / vShadow.w;
-    // One filtered tap: the sampler compares 2 x 2 texels and blends them. On
-    // a software rasteriser each further tap costs as much as the shadow pass.
-    float s = texture(uShadowMap, p);
-    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
-    return mix(1.0, s, inside);
-}
-#endif
-
 void main() {
-    vec4 albedo = uColor * vTint;
-#ifdef TEXTURED
-    albedo *= texture(uTexture, vUv);
-#endif
-    float alpha = albedo.a * uOpacity;
-    vec3 color = albedo.rgb;
-#if !defined(UNLIT) || defined(ICE)
-    vec3 n = normalize(vNormal);
-#endif
-#if defined(SPECULAR) || defined(ICE)
-    vec3 toEye = normalize(uCameraPos - vWorld);
-#endif
-#ifndef UNLIT
-    float diffuse = max(dot(n, uLightDir), 0.0);
 #ifdef SHADOWS
-    float lit = Lit();
+    // One filtered tap: the sampler compares 2 x 2 texels and blends them.
+    // Outside the map's square it reads the map's empty rim, lit; beyond its
+    // far side it compares as the far side.
+    float lit = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
 #else
     float lit = 1.0;
 #endif
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    // A shadow takes its strength from the sunlight and half of it from the
-    // ambient light, so it reads on bright ground too; faces turned from the
-    // sun are dark already and keep their ambient.
-    float shade = mix(1.0, lit, uShadowStrength);
-    float ambientShade = mix(1.0, lit, 0.5 * uShadowStrength * clamp(diffuse * 4.0, 0.0, 1.0));
-    color = albedo.rgb * (ambient * ambientShade + uLightColor * diffuse * shade);
-#ifdef SPECULAR
-    vec3 h = normalize(uLightDir + toEye);
-    color += uLightColor * uSpecular * pow(max(dot(n, h), 0.0), uShininess) * lit;
+    vec3 color = vShade.rgb + vSun.rgb * lit;
+    float alpha = vSun.a;
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+    color *= texel.rgb;
+    alpha *= texel.a;
 #endif
-#endif
-#ifdef ICE
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), uRimPower) * uRim.a;
-    color = mix(color, uRim.rgb, rim);
-    alpha = mix(alpha, 1.0, rim);
 #ifdef CRACKED
     float crack = texture(uCrackTexture, vUv).a * uCrackAmount;
     color = mix(color, vec3(1.0), crack * 0.9);
     alpha = max(alpha, crack);
 #endif
-#endif
-    color += uEmission;
 #ifdef FOG
-    float f = clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
+    color = mix(color, uFogColor, clamp(vShade.a, 0.0, 1.0));
 #endif
     fragColor = vec4(color, uOpaque ? 1.0 : alpha);
 }
