@@ -34,16 +34,19 @@ bool SameBatch(const auto& a, const auto& b) {
 }  // namespace
 
 Renderer::Renderer(GlApi api) : api_(api) {
-    if (!shadow_.Build(api, "shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error_) ||
-        !sprite_.Build(api, "sprite", ShaderSources::kSpriteVertex, ShaderSources::kSpriteFragment, error_))
-        return;
+    if (!shadow_.Build(api, "shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error_)) return;
+    for (int mode = 0; mode < ShaderSources::kSpriteModeCount; ++mode) {
+        SpriteProgram& p = sprites_[mode];
+        std::string define = std::string("#define ") + ShaderSources::SpriteModeDefine(ShaderSources::SpriteMode(mode)) + "\n";
+        if (!p.program.Build(api, "sprite", ShaderSources::kSpriteVertex, ShaderSources::kSpriteFragment, error_, define))
+            return;
+        p.matrix = p.program.Uniform("uMatrix");
+        p.texture = p.program.Uniform("uTexture");
+    }
     // The plainest and the fullest surface programs: every line of the scene shader compiles.
     if (!Variant(0, &error_)) return;
     Variant((1 << ShaderSources::kFeatureCount) - 1, &error_);
     shadowViewProj_ = shadow_.Uniform("uLightViewProj");
-    spriteMatrix_ = sprite_.Uniform("uMatrix");
-    spriteMode_ = sprite_.Uniform("uMode");
-    spriteTexture_ = sprite_.Uniform("uTexture");
 
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &spriteBuffer_);
@@ -408,26 +411,32 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(UiVertex)),
                  spriteVertices_.data(), GL_STREAM_DRAW);
     glBindVertexArray(spriteArray_);
-    sprite_.Use();
-    glUniform1i(spriteTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    auto draw = [&](const Texture* texture, int mode, uint32_t first, uint32_t count) {
+    using Mode = ShaderSources::SpriteMode;
+    const Mat4* matrix = &viewProj;
+    int current = -1;
+    auto draw = [&](const Texture* texture, Mode mode, uint32_t first, uint32_t count) {
         if (count == 0) return;
-        glUniform1i(spriteMode_, mode);
+        if (mode != current) {
+            const SpriteProgram& p = sprites_[mode];
+            p.program.Use();
+            glUniform1i(p.texture, 0);
+            glUniformMatrix4fv(p.matrix, 1, GL_FALSE, glm::value_ptr(*matrix));
+            current = mode;
+        }
         glBindTexture(GL_TEXTURE_2D, gpu_.Get(texture ? *texture : whiteTexture_));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
         stats_.drawCalls++;
     };
-    auto uiMode = [](const UiBatch& b) { return !b.texture ? 0 : b.alphaMask ? 2 : 1; };
+    auto uiMode = [](const UiBatch& b) { return !b.texture ? Mode::Plain : b.alphaMask ? Mode::AlphaMask : Mode::TexturedSprite; };
     size_t uiCount = q.uiVertices.size();
     if (camera) {
         // In the world: depth-tested against the scene, not writing depth.
         glEnable(GL_DEPTH_TEST);
-        glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(viewProj));
         for (const UiBatch& b : q.uiBatches)
             if (b.worldSpace && b.firstVertex + b.vertexCount <= uiCount)
                 draw(b.texture, uiMode(b), b.firstVertex, b.vertexCount);
@@ -437,7 +446,7 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
             const Texture* tex = q.billboards[billboardOrder_[k]].texture;
             size_t end = k;
             while (end < billboardOrder_.size() && q.billboards[billboardOrder_[end]].texture == tex) ++end;
-            draw(tex, tex ? 1 : 3, first + static_cast<uint32_t>(k * 6), static_cast<uint32_t>((end - k) * 6));
+            draw(tex, tex ? Mode::TexturedSprite : Mode::SoftDot, first + static_cast<uint32_t>(k * 6), static_cast<uint32_t>((end - k) * 6));
             k = end;
         }
         stats_.sprites = static_cast<int>(billboardOrder_.size());
@@ -447,7 +456,8 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
     float sw = static_cast<float>(Screen::width() > 0 ? Screen::width() : width);
     float sh = static_cast<float>(Screen::height() > 0 ? Screen::height() : height);
     Mat4 ortho = glm::ortho(0.0f, sw, 0.0f, sh, -1.0f, 1.0f);
-    glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(ortho));
+    matrix = &ortho;
+    current = -1;
     for (const UiBatch& b : q.uiBatches)
         if (!b.worldSpace && b.firstVertex + b.vertexCount <= uiCount)
             draw(b.texture, uiMode(b), b.firstVertex, b.vertexCount);

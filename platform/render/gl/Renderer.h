@@ -86,7 +86,12 @@ private:
     std::string error_;
     GlApi api_;
     GpuCache gpu_;
-    ShaderProgram shadow_, sprite_;
+    ShaderProgram shadow_;
+    struct SpriteProgram {
+        ShaderProgram program;
+        GLint matrix = -1, texture = -1;
+    };
+    SpriteProgram sprites_[ShaderSources::kSpriteModeCount];
     ShadowMap shadowMap_;
     GLuint instanceBuffer_ = 0, spriteBuffer_ = 0, spriteArray_ = 0;
     Material defaultMaterial_;
@@ -132,7 +137,7 @@ private:
     SceneVariant* current_ = nullptr;
     FrameUniforms frameUniforms_;
     uint64_t frame_ = 0;
-    GLint shadowViewProj_ = -1, spriteMatrix_ = -1, spriteMode_ = -1, spriteTexture_ = -1;
+    GLint shadowViewProj_ = -1;
 };
 
 }  // namespace dt

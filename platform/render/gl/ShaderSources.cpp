@@ -2,6 +2,11 @@
 
 namespace dt {
 
+const char* ShaderSources::SpriteModeDefine(SpriteMode mode) {
+    static const char* const names[kSpriteModeCount] = {"PLAIN", "TEXTURED", "ALPHA_MASK", "SOFT_DOT"};
+    return names[mode];
+}
+
 const char* ShaderSources::FeatureDefine(int bit) {
     static const char* const names[kFeatureCount] = {"TEXTURED", "UNLIT", "ICE", "CRACKED", "SHADOWS", "FOG", "SPECULAR"};
     return bit >= 0 && bit < kFeatureCount ? names[bit] : "";
@@ -196,17 +201,19 @@ const char* const ShaderSources::kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 
-uniform int uMode;          // 0 plain colour, 1 texture, 2 texture alpha as coverage, 3 soft dot
 uniform sampler2D uTexture;
 
 out vec4 fragColor;
 
 void main() {
     vec4 c = vColor;
-    if (uMode == 1) c *= texture(uTexture, vUv);
-    else if (uMode == 2) c.a *= texture(uTexture, vUv).a;
-    else if (uMode == 3) c.a *= 1.0 - smoothstep(0.35, 1.0, length(vUv * 2.0 - 1.0));
-    if (c.a <= 0.002) discard;
+#if defined(TEXTURED)
+    c *= texture(uTexture, vUv);
+#elif defined(ALPHA_MASK)
+    c.a *= texture(uTexture, vUv).a;
+#elif defined(SOFT_DOT)
+    c.a *= 1.0 - smoothstep(0.35, 1.0, length(vUv * 2.0 - 1.0));
+#endif
     fragColor = c;
 }
 )";

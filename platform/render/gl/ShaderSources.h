@@ -19,7 +19,10 @@ struct ShaderSources {
     // Depth only, into the shadow map.
     static const char* const kShadowVertex;
     static const char* const kShadowFragment;
-    // UI triangles and particle billboards: position, uv, colour.
+    // UI triangles and particle billboards: position, uv, colour; one
+    // program per way of using the texture, so no pixel pays for the others.
+    enum SpriteMode { Plain, TexturedSprite, AlphaMask, SoftDot, kSpriteModeCount };
+    static const char* SpriteModeDefine(SpriteMode mode);
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
 };
