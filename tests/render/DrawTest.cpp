@@ -130,6 +130,37 @@ TEST_F(Drawing, BlendedSurfacesDrawFarToNear) {
     EXPECT_GT(c.b, c.r + 0.2f);
 }
 
+TEST_F(Drawing, AFullScreenDimLooksTheSameFoldedIn) {
+    // The dimming quad of a panel is mixed into the scene rather than blended
+    // over it; the picture must not change. A clear quad in front of it keeps
+    // the renderer from folding it, for the picture to compare with.
+    LoadFile("RenderTiny");
+    Frames(1);
+    Screen::SetSize(128, 128);
+    auto draw = [&](bool folded) {
+        RenderQueue& q = RenderQueue::Current();
+        q.Clear();
+        auto quad = [&](Vec2 lo, Vec2 hi, Color c) {
+            for (Vec2 p : {lo, Vec2(hi.x, lo.y), hi, lo, hi, Vec2(lo.x, hi.y)}) q.uiVertices.push_back({Vec3(p, 0), {}, c});
+        };
+        if (!folded) quad({10, 10}, {20, 20}, {1, 1, 1, 0});
+        quad({0, 0}, {128, 128}, {0.1f, 0.05f, 0.2f, 0.6f});
+        quad({40, 54}, {90, 74}, {1, 0.8f, 0, 1});  // the panel on top, not dimmed
+        q.uiBatches.push_back({nullptr, 0, static_cast<uint32_t>(q.uiVertices.size())});
+        q.billboards.push_back({Vec3(0, 1, 0), 1.0f, 0.0f, {1, 1, 1, 1}, nullptr});
+        Texture shot = Shot(128, 128);
+        q.Clear();
+        return shot;
+    };
+    Texture folded = draw(true), blended = draw(false);
+    int worst = 0;
+    for (size_t i = 0; i < folded.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(int(folded.pixels[i]) - int(blended.pixels[i])));
+    EXPECT_LE(worst, 2) << "of 255";
+    Color panel = Pixel(folded, 64, 64);
+    EXPECT_GT(panel.r, 0.95f) << "what comes after the dim is not dimmed";
+}
+
 TEST_F(Drawing, ShadersBuildForGlAndGles) {
     LoadFile("RenderTiny");
     Frames(1);

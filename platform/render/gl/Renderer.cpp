@@ -1,5 +1,6 @@
 #include "platform/render/gl/Renderer.h"
 
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -17,6 +18,8 @@
 namespace dt {
 
 namespace {
+
+constexpr uint32_t kQuadVertices = 6;
 
 // Daylight for scenes without a Light.
 const Vec3 kDefaultToLight = glm::normalize(Vec3(0.35f, 0.8f, -0.45f));
@@ -42,6 +45,7 @@ Renderer::Renderer(GlApi api) : api_(api) {
             return;
         p.matrix = p.program.Uniform("uMatrix");
         p.texture = p.program.Uniform("uTexture");
+        p.tint = p.program.Uniform("uScreenTint");
     }
     // The plainest and the fullest surface programs: every line of the scene shader compiles.
     if (!Variant(0, &error_)) return;
@@ -61,6 +65,11 @@ Renderer::Renderer(GlApi api) : api_(api) {
     glEnableVertexAttribArray(ShaderSources::SpriteColor);
     glVertexAttribPointer(ShaderSources::SpriteColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    pipelineShadows = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                      renderer.find("SwiftShader") != std::string::npos;
 
     whiteTexture_.width = whiteTexture_.height = 1;
     whiteTexture_.pixels = {255, 255, 255, 255};
@@ -94,6 +103,7 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
 
     Mat4 viewProj(1.0f);
     shadowsDrawn_ = false;
+    bool shadowsAfterView = false;
     if (camera) {
         viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         const Light* l = lighting.light;
@@ -108,7 +118,14 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                      instances_.data(), GL_STREAM_DRAW);
-        if (shadows) DrawShadows();
+        if (shadows) {
+            if (pipelineShadows && shadowMap_.Serves(Time::frameCount())) {
+                shadowsDrawn_ = true;  // last frame's picture; this frame's is drawn after the view
+                shadowsAfterView = true;
+            } else {
+                DrawShadows();
+            }
+        }
     }
 
     // A shadow sampler needs a depth texture bound even when uShadows skips the lookups.
@@ -116,7 +133,9 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
+    FindScreenTint(width, height);
     Color bg = camera ? camera->backgroundColor : Color{0.62f, 0.82f, 0.96f, 1.0f};
+    bg = Color::Lerp(bg, screenTint_, screenTint_.a);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -156,6 +175,10 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
         spriteVertices_.clear();
     }
     DrawSprites(camera, viewProj, width, height);
+    if (shadowsAfterView) {
+        glDisable(GL_BLEND);
+        DrawShadows();
+    }
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -252,6 +275,7 @@ void Renderer::DrawShadows() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
+    shadowMap_.MarkDrawn(Time::frameCount());
     shadowsDrawn_ = true;
 }
 
@@ -326,7 +350,8 @@ Renderer::SceneVariant* Renderer::Variant(int features, std::string* error) {
                s.Uniform("uCrackTexture"), s.Uniform("uLightDir"),       s.Uniform("uLightColor"),
                s.Uniform("uAmbientSky"),   s.Uniform("uAmbientGround"),  s.Uniform("uShadowStrength"),
                s.Uniform("uCameraForward"), s.Uniform("uShadowMap"),     s.Uniform("uCameraPos"),
-               s.Uniform("uFog"),          s.Uniform("uFogColor"),       s.Uniform("uOpaque")};
+               s.Uniform("uFog"),          s.Uniform("uFogColor"),       s.Uniform("uOpaque"),
+               s.Uniform("uScreenTint")};
     return slot.get();
 }
 
@@ -349,6 +374,7 @@ void Renderer::UseVariant(SceneVariant& v) {
     glUniform3fv(u.cameraPos, 1, glm::value_ptr(f.cameraPos));
     glUniform2f(u.fog, f.fog.x, f.fog.y);
     glUniform3f(u.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    glUniform4f(u.screenTint, screenTint_.r, screenTint_.g, screenTint_.b, screenTint_.a);
     glUniform1i(u.texture, 0);
     glUniform1i(u.crackTexture, 1);
     glUniform1i(u.shadowMap, 2);
@@ -418,6 +444,8 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
     glDepthMask(GL_FALSE);
     using Mode = ShaderSources::SpriteMode;
     const Mat4* matrix = &viewProj;
+    const Color noTint{0, 0, 0, 0};
+    const Color* tint = &screenTint_;
     int current = -1;
     auto draw = [&](const Texture* texture, Mode mode, uint32_t first, uint32_t count) {
         if (count == 0) return;
@@ -426,6 +454,7 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
             p.program.Use();
             glUniform1i(p.texture, 0);
             glUniformMatrix4fv(p.matrix, 1, GL_FALSE, glm::value_ptr(*matrix));
+            glUniform4f(p.tint, tint->r, tint->g, tint->b, tint->a);
             current = mode;
         }
         glBindTexture(GL_TEXTURE_2D, gpu_.Get(texture ? *texture : whiteTexture_));
@@ -453,14 +482,58 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
     }
     // Screen space last, in pixels of the Screen (origin bottom left).
     glDisable(GL_DEPTH_TEST);
-    float sw = static_cast<float>(Screen::width() > 0 ? Screen::width() : width);
-    float sh = static_cast<float>(Screen::height() > 0 ? Screen::height() : height);
-    Mat4 ortho = glm::ortho(0.0f, sw, 0.0f, sh, -1.0f, 1.0f);
+    Vec2 screen = UiScreenSize(width, height);
+    Mat4 ortho = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     matrix = &ortho;
+    tint = &noTint;
     current = -1;
-    for (const UiBatch& b : q.uiBatches)
-        if (!b.worldSpace && b.firstVertex + b.vertexCount <= uiCount)
-            draw(b.texture, uiMode(b), b.firstVertex, b.vertexCount);
+    for (size_t i = 0; i < q.uiBatches.size(); ++i) {
+        const UiBatch& b = q.uiBatches[i];
+        if (b.worldSpace || b.firstVertex + b.vertexCount > uiCount) continue;
+        uint32_t skip = i == tintBatch_ ? kQuadVertices : 0;  // the tint, folded in already
+        draw(b.texture, uiMode(b), b.firstVertex + skip, b.vertexCount - skip);
+    }
+}
+
+Vec2 Renderer::UiScreenSize(int width, int height) {
+    return {static_cast<float>(Screen::width() > 0 ? Screen::width() : width),
+            static_cast<float>(Screen::height() > 0 ? Screen::height() : height)};
+}
+
+void Renderer::FindScreenTint(int width, int height) {
+    // A screen UI that starts with one plain quad of one colour over the
+    // whole screen (the dimming behind a panel) would blend every pixel once
+    // more. Blending is linear, so mixing that colour into everything drawn
+    // before it, the background included, gives the same picture.
+    screenTint_ = {0, 0, 0, 0};
+    tintBatch_ = SIZE_MAX;
+    const RenderQueue& q = RenderQueue::Current();
+    size_t first = 0;
+    while (first < q.uiBatches.size() && q.uiBatches[first].worldSpace) ++first;
+    if (first == q.uiBatches.size()) return;
+    const UiBatch& b = q.uiBatches[first];
+    if (b.texture || b.vertexCount < kQuadVertices || b.firstVertex + b.vertexCount > q.uiVertices.size()) return;
+    const UiVertex* v = &q.uiVertices[b.firstVertex];
+    Vec2 lo(v[0].position), hi(v[0].position);
+    for (uint32_t k = 1; k < kQuadVertices; ++k) {
+        lo = glm::min(lo, Vec2(v[k].position));
+        hi = glm::max(hi, Vec2(v[k].position));
+    }
+    Vec2 screen = UiScreenSize(width, height);
+    if (lo.x > 0 || lo.y > 0 || hi.x < screen.x || hi.y < screen.y) return;
+    float area = 0;
+    for (uint32_t k = 0; k < kQuadVertices; ++k) {
+        Vec2 p(v[k].position);
+        bool corner = (p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y);
+        if (!corner || !(v[k].color == v[0].color)) return;
+        if (k % 3 == 2) {
+            Vec2 a(v[k - 2].position), c(v[k - 1].position);
+            area += std::abs((c.x - a.x) * (p.y - a.y) - (p.x - a.x) * (c.y - a.y)) * 0.5f;
+        }
+    }
+    if (area < (hi.x - lo.x) * (hi.y - lo.y) * 0.999f) return;  // two triangles on one half
+    screenTint_ = v[0].color;
+    tintBatch_ = first;
 }
 
 }  // namespace dt

@@ -44,6 +44,14 @@ public:
     const std::string& error() const { return error_; }
 
     int shadowMapSize = 1024;
+    // A software rasteriser that is asked to read the shadow map while it is
+    // still drawing it stops and waits. With this on (the default there),
+    // the picture drawn at the end of a frame serves the next one, so the
+    // drawing overlaps the next frame's work; a shadow then trails its
+    // caster by a frame. A frame with no picture from just before (the first
+    // one, one after frames that were not drawn, a camera cut) draws its own
+    // first, as with this off.
+    bool pipelineShadows = false;
 
     // Draws into framebuffer (0: the window's) of width × height pixels. The
     // render queue is read, not cleared.
@@ -82,6 +90,8 @@ private:
     bool SetMaterial(const Material& m, bool blended);  // false: its program did not build
     void DrawSprites(const Camera* camera, const Mat4& viewProj, int width, int height);
     void BuildBillboards(const Camera& camera);
+    void FindScreenTint(int width, int height);
+    static Vec2 UiScreenSize(int width, int height);  // the pixels UI coordinates are in
 
     std::string error_;
     GlApi api_;
@@ -89,7 +99,7 @@ private:
     ShaderProgram shadow_;
     struct SpriteProgram {
         ShaderProgram program;
-        GLint matrix = -1, texture = -1;
+        GLint matrix = -1, texture = -1, tint = -1;
     };
     SpriteProgram sprites_[ShaderSources::kSpriteModeCount];
     ShadowMap shadowMap_;
@@ -98,6 +108,8 @@ private:
     Texture whiteTexture_;
     RenderStats stats_;
     bool shadowsDrawn_ = false;
+    Color screenTint_{0, 0, 0, 0};  // a leading full-screen UI quad, mixed into the scene instead
+    size_t tintBatch_ = SIZE_MAX;    // the screen UI batch it starts
 
     std::vector<Mat4> models_;
     std::vector<Color> tints_;
@@ -112,7 +124,7 @@ private:
     struct SceneUniforms {
         GLint viewProj, shadowMatrix, shadowNormalOffset, color, emission, opacity, specular, shininess, rim, rimPower,
             crackAmount, texture, crackTexture, lightDir, lightColor, ambientSky, ambientGround, shadowStrength,
-            cameraForward, shadowMap, cameraPos, fog, fogColor, opaque;
+            cameraForward, shadowMap, cameraPos, fog, fogColor, opaque, screenTint;
     };
     struct SceneVariant {
         ShaderProgram program;

@@ -128,6 +128,7 @@ uniform sampler2D uTexture;
 uniform sampler2D uCrackTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
+uniform vec4 uScreenTint;   // a full-screen colour over the picture, folded in (a: its strength)
 uniform bool uOpaque;       // keeps the picture's alpha whole
 
 out vec4 fragColor;
@@ -156,7 +157,8 @@ void main() {
 #ifdef FOG
     color = mix(color, uFogColor, clamp(vShade.a, 0.0, 1.0));
 #endif
-    fragColor = vec4(color, uOpaque ? 1.0 : alpha);
+    // Clamped first, as the picture would hold it before the tint went over.
+    fragColor = vec4(mix(clamp(color, 0.0, 1.0), uScreenTint.rgb, uScreenTint.a), uOpaque ? 1.0 : alpha);
 }
 )";
 
@@ -202,6 +204,7 @@ in vec2 vUv;
 in vec4 vColor;
 
 uniform sampler2D uTexture;
+uniform vec4 uScreenTint;   // as in the scene's shader; none for the screen's own UI
 
 out vec4 fragColor;
 
@@ -214,7 +217,7 @@ void main() {
 #elif defined(SOFT_DOT)
     c.a *= 1.0 - smoothstep(0.35, 1.0, length(vUv * 2.0 - 1.0));
 #endif
-    fragColor = c;
+    fragColor = vec4(mix(c.rgb, uScreenTint.rgb, uScreenTint.a), c.a);
 }
 )";
 

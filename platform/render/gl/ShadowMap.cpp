@@ -10,6 +10,8 @@ namespace dt {
 namespace {
 // How far behind the fitted volume casters still throw shadows into it.
 constexpr float kCasterReach = 60.0f;
+// How far (a share of its size) a fit may move and still use the picture drawn with the last one.
+constexpr float kServingDrift = 0.05f;
 }  // namespace
 
 ShadowMap::~ShadowMap() {
@@ -22,6 +24,7 @@ bool ShadowMap::Resize(int size) {
     if (!depth_) glGenTextures(1, &depth_);
     if (!fbo_) glGenFramebuffers(1, &fbo_);
     size_ = size;
+    hasDrawing_ = false;
     glBindTexture(GL_TEXTURE_2D, depth_);
     // 16 bits: plenty over the fitted depth range, and half the memory traffic of 24.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
@@ -64,16 +67,30 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirecti
         hi = glm::max(hi, p);
     }
     float extent = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y));
-    texelWorld_ = extent / static_cast<float>(std::max(size_, 1));
+    float texelWorld = extent / static_cast<float>(std::max(size_, 1));
     Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;
-    centre = glm::floor(centre / texelWorld_) * texelWorld_;
+    centre = glm::floor(centre / texelWorld) * texelWorld;
     float half = extent * 0.5f;
     // Eye space looks down -z: the light's side of the volume is at larger z.
     Mat4 proj = glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
                            -(hi.z + kCasterReach), -lo.z);
-    viewProj_ = proj * view;
     Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    shadowMatrix_ = toTexture * viewProj_;
+    fit_.viewProj = proj * view;
+    fit_.shadowMatrix = toTexture * fit_.viewProj;
+    fit_.centre = centre;
+    fit_.extent = extent;
+    fit_.texelWorld = texelWorld;
+}
+
+void ShadowMap::MarkDrawn(uint64_t frame) {
+    drawn_ = fit_;
+    drawnFrame_ = frame;
+    hasDrawing_ = true;
+}
+
+bool ShadowMap::Serves(uint64_t frame) const {
+    if (!hasDrawing_ || frame > drawnFrame_ + 1 || frame < drawnFrame_) return false;
+    return drawn_.extent == fit_.extent && glm::length(drawn_.centre - fit_.centre) <= drawn_.extent * kServingDrift;
 }
 
 }  // namespace dt

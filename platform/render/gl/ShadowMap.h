@@ -1,6 +1,8 @@
 // The directional light's depth picture: where it is fitted (around the part
 // of the view within the light's shadow distance, snapped to whole texels so
 // shadows do not crawl as the camera moves) and the GL objects behind it.
+// The fit is where the next drawing goes; the picture keeps the fit it was
+// drawn with, which is what lookups into it must use.
 #pragma once
 
 #include "platform/math/Math.h"
@@ -21,16 +23,30 @@ public:
     GLuint framebuffer() const { return fbo_; }
     GLuint texture() const { return depth_; }
     int size() const { return size_; }
-    const Mat4& lightViewProj() const { return viewProj_; }
-    // World to shadow-map coordinates (0 … 1 in x, y and depth).
-    const Mat4& shadowMatrix() const { return shadowMatrix_; }
-    float texelWorldSize() const { return texelWorld_; }
+    // The fit: what drawing into the map now would cover.
+    const Mat4& lightViewProj() const { return fit_.viewProj; }
+    // Records that the map now holds a drawing made with the current fit.
+    void MarkDrawn(uint64_t frame);
+    // Whether the picture drawn at frame still serves the current fit: the
+    // same frame or the one before, with a box that has not moved by more
+    // than a few texels' worth of its size (a camera cut redraws).
+    bool Serves(uint64_t frame) const;
+
+    // Of the picture: world to shadow-map coordinates (0 … 1 in x, y and depth).
+    const Mat4& shadowMatrix() const { return drawn_.shadowMatrix; }
+    float texelWorldSize() const { return drawn_.texelWorld; }
 
 private:
+    struct Placement {
+        Mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+        Vec2 centre{0.0f};
+        float extent = 0.0f, texelWorld = 0.0f;
+    };
     GLuint fbo_ = 0, depth_ = 0;
     int size_ = 0;
-    Mat4 viewProj_{1.0f}, shadowMatrix_{1.0f};
-    float texelWorld_ = 0.0f;
+    Placement fit_, drawn_;
+    uint64_t drawnFrame_ = 0;
+    bool hasDrawing_ = false;
 };
 
 }  // namespace dt
