@@ -136,7 +136,7 @@ ShapeSettings ShapeSettings::Coarser() const {
     if (shape == MeshShape::RoundedBox)
         coarse.segments = 4;  // one bevel step
     else if (shape != MeshShape::Box && shape != MeshShape::Wedge)
-        coarse.segments = std::max(6, segments / 2);
+        coarse.segments = std::min(segments, std::max(6, segments / 2));
     return coarse;
 }
 
