@@ -25,9 +25,10 @@
 namespace dt {
 
 namespace {
-// The dig ray sees every layer but 0 (the default: ground, walls, the zone)
-// and 3 (the character itself).
-constexpr int kDigLayerMask = -10;
+// The dig ray sees every layer but 0 (the default: ground, walls), 3 (the
+// character itself) and 10 (what broken pieces pass through: the cubes, the
+// wall zone, the monsters and the dinosaur).
+constexpr int kDigLayerMask = ~((1 << 0) | (1 << 3) | (1 << 10));
 // Each carried cube sits this far above the one below it.
 constexpr float kStackStep = 0.187f;
 // The run to the dinosaur ends this close to it.

@@ -2,12 +2,10 @@
 
 #include "game/player/IceTrigger.h"
 #include "game/player/Player.h"
+#include "platform/core/Log.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/FractureGeometry.h"
-
-#include <chrono>
-#include <thread>
 
 namespace dt {
 
@@ -47,10 +45,18 @@ void TriggerExplosionOnCollision::Shatter() {
     if (!Explosives || !Explosives->gameObject().activeSelf()) return;
     std::optional<FractureHandle> broken = Explosives->Fracture();
     if (!broken) return;
-    // The frame holds still until the pieces are in place; they are cut
-    // when the level loads, so this wait is normally over at once.
-    while (!broken->IsComplete()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (GameObject* root = broken->root()) Explode(*root, broken->bounds());
+    // Pieces are cut when the level loads, so they are in place by now; a
+    // frame never waits for them.
+    if (!broken->IsComplete()) {
+        Log::Error(Explosives->gameObject().Path() + ": pieces not ready when the block broke");
+        return;
+    }
+    GameObject* root = broken->root();
+    if (!root) return;
+    // The pieces of a block this object carries (the dinosaur's shell) stay
+    // where it broke rather than ride along when it walks off.
+    if (root->transform().IsChildOf(transform())) root->transform().SetParent(transform().parent());
+    Explode(*root, broken->bounds());
 }
 
 void TriggerExplosionOnCollision::Explode(GameObject& root, const Bounds& bounds) {

@@ -27,6 +27,7 @@ void Collider::SetCenter(const Vec3& center) {
 RigidBody* Collider::attachedRigidbody() const { return proxy_->body ? &proxy_->body->rb : nullptr; }
 
 void Collider::ShapeChanged() {
+    proxy_->preparedHull.reset();
     if (proxy_->world) proxy_->world->Changed(*this);
 }
 

@@ -21,6 +21,7 @@ struct FractureGeometry::Preparation {
     FractureSettings settings;
     uint64_t seed = 0;
     FracturePlan plan;
+    std::vector<ConvexHullCollider::PreparedHull> hulls;  // of the pieces, in order
 };
 
 void FractureGeometry::Reflect(Fields<FractureGeometry>& f) {
@@ -69,6 +70,10 @@ void FractureGeometry::Awake() {
     prep->seed = seed != 0 ? static_cast<uint64_t>(seed) : Random::NextBits();
     job_ = WorkerPool::Current().Run([prep] {
         prep->plan = MeshFracture::Split(prep->positions, prep->indices, prep->settings, prep->seed);
+        // Their colliders' hulls too, which would otherwise be found in the frame the block breaks.
+        prep->hulls.reserve(prep->plan.pieces.size());
+        for (const FracturePiece& piece : prep->plan.pieces)
+            prep->hulls.push_back(ConvexHullCollider::ComputeHull(piece.corners));
     });
     preparation_ = std::move(prep);
 }
@@ -111,7 +116,9 @@ void FractureGeometry::LayOutPieces() {
         auto* renderer = o->AddComponent<MeshRenderer>();
         renderer->mesh = std::make_shared<Mesh>(std::move(piece.mesh));
         renderer->materials.reserve(2);
-        o->AddComponent<ConvexHullCollider>()->points = std::move(piece.corners);
+        auto* hull = o->AddComponent<ConvexHullCollider>();
+        hull->points = std::move(piece.corners);
+        hull->Prepare(std::move(prep->hulls[i]));
         o->AddComponent<RigidBody>()->SetMass(pieceMass * piece.volume / averageVolume);
         pieces_.push_back(o);
     }

@@ -6,9 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace dt {
 
@@ -21,11 +25,13 @@ const SystemRegistration kRegistration(100, [](Engine& e) -> std::unique_ptr<Eng
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string folder)
-    : folder_(std::move(folder)), path_((fs::path(folder_) / kFileName).string()) {
+    : folder_(folder.empty() ? "." : std::move(folder)),
+      path_((fs::path(folder_) / kFileName).string()),
+      writer_(path_) {
     Load();
 }
 
-PreferenceStore::~PreferenceStore() { Save(); }
+PreferenceStore::~PreferenceStore() { Flush(); }
 
 void PreferenceStore::Load() {
     std::ifstream in(path_, std::ios::binary);
@@ -87,20 +93,70 @@ void PreferenceStore::DeleteAll() {
     dirty_ = true;
 }
 
-bool PreferenceStore::Save() {
-    if (!dirty_) return true;
-    nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : values_) doc[k] = v;
+void PreferenceStore::Save() {
+    CollectWrites();
+    if (!dirty_) return;
     std::string error;
-    if (!WriteFileAtomically(path_, doc.dump(2) + "\n", error)) {
-        // Kept dirty to try again next frame; reported once until a save works.
-        if (!errorReported_) Log::Error("preferences not saved: " + error);
-        errorReported_ = true;
-        return false;
+    if (!FolderTakesFiles(error)) {
+        Report(error);
+        return;
     }
+    // The same text as a two-space indented JSON dump, keys in order.
+    text_.clear();
+    text_ += '{';
+    const char* separator = "\n  ";
+    for (auto& [key, value] : values_) {
+        text_ += separator;
+        separator = ",\n  ";
+        Trace::AppendEscaped(text_, key);
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text_ += ": ";
+        text_.append(digits, end);
+    }
+    text_ += values_.empty() ? "}\n" : "\n}\n";
+    lastTicket_ = writer_.Write(text_);
     dirty_ = false;
-    errorReported_ = false;
-    return true;
+}
+
+bool PreferenceStore::Flush() {
+    Save();
+    writer_.WaitUntilIdle();
+    CollectWrites();
+    return !dirty_;
+}
+
+void PreferenceStore::CollectWrites() {
+    if (!writer_.TakeResult(result_)) return;
+    if (result_.ok) {
+        errorReported_ = false;
+        return;
+    }
+    // Newer values on their way carry these too; otherwise try again.
+    if (result_.ticket == lastTicket_) dirty_ = true;
+    Report(result_.error);
+}
+
+bool PreferenceStore::FolderTakesFiles(std::string& error) const {
+    // A check that needs no disk wait, so that a folder that takes no files
+    // is reported in the frame that saves.
+    if (::access(folder_.c_str(), W_OK | X_OK) == 0) return true;
+    if (errno == ENOENT) {
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        if (ec) {
+            error = "cannot make folder " + folder_ + ": " + ec.message();
+            return false;
+        }
+        if (::access(folder_.c_str(), W_OK | X_OK) == 0) return true;
+    }
+    error = "cannot write in " + folder_ + ": " + std::strerror(errno);
+    return false;
+}
+
+void PreferenceStore::Report(const std::string& error) {
+    if (!errorReported_) Log::Error("preferences not saved: " + error);
+    errorReported_ = true;
 }
 
 PreferenceStore& PlayerPrefs::Store() { return *Engine::Current().GetSystem<PreferenceStore>(); }

@@ -1,9 +1,17 @@
 // Integer preferences that survive the app: the player's progress and wallet.
-// Kept in prefs.json in the data folder, written atomically at the end of
-// every frame in which something changed, and when the engine ends.
+// Kept in prefs.json in the data folder. The end of every frame in which
+// something changed hands a copy of the values to a writer thread, which
+// replaces the file atomically, so no frame waits for the disk. Flush (and
+// the engine's end) returns once the newest values are on disk.
+//
+// A folder that takes no files is found when the values are handed over; a
+// write that fails on the disk is reported by the first frame after it. Each
+// is logged once, on the main thread, until a save works; the values stay in
+// memory and every frame tries again.
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/services/BackgroundFileWriter.h"
 
 #include <map>
 #include <string>
@@ -20,20 +28,30 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Writes now when something changed; false (and an error in the log) when it cannot.
-    bool Save();
+    // Hands the values to the writer when something changed; does not wait.
+    void Save();
+    // Saves and waits until the values are on disk; false (and an error in
+    // the log) when they could not be written.
+    bool Flush();
 
     const std::string& filePath() const { return path_; }
     static constexpr const char* kFileName = "prefs.json";
 
     void EndFrame() override { Save(); }
-    void Shutdown() override { Save(); }
+    void Shutdown() override { Flush(); }
 
 private:
     void Load();
+    void CollectWrites();
+    bool FolderTakesFiles(std::string& error) const;
+    void Report(const std::string& error);
 
     std::string folder_, path_;
     std::map<std::string, int> values_;
+    std::string text_;  // the file's content, rebuilt in place for each save
+    BackgroundFileWriter writer_;
+    BackgroundFileWriter::Result result_;
+    uint64_t lastTicket_ = 0;
     bool dirty_ = false;
     bool errorReported_ = false;
 };

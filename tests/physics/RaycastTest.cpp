@@ -98,3 +98,26 @@ TEST_F(Raycast, GroundAndHull) {
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-5f);
     EXPECT_NEAR(glm::dot(hit.normal, glm::normalize(Vec3(1))), 1.0f, 1e-5f);
 }
+
+TEST_F(Raycast, APreparedHullComesIntoPlayAsItWasUnlessItsPointsChanged) {
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "as prepared");
+        NewScene();
+        GameObject* piece = scene_->CreateObject("Piece");
+        piece->SetActive(false);
+        piece->transform().SetPosition(Vec3(5, 1, 0));
+        auto* hull = piece->AddComponent<ConvexHullCollider>();
+        hull->points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        scene_->FinishConstruction(*piece);
+        hull->Prepare(ConvexHullCollider::ComputeHull(hull->points));
+        if (changed) {
+            for (Vec3& p : hull->points) p *= 2.0f;
+            hull->PointsChanged();
+        }
+        piece->SetActive(true);
+
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3(5.25f, 5, 0.25f), Vec3(0, -1, 0), hit));
+        EXPECT_NEAR(hit.point.y, changed ? 2.5f : 1.5f, 1e-5f);
+    }
+}

@@ -183,3 +183,24 @@ TEST_F(Fracturing, PiecesLieAWhileThenSinkAwayUnlessTheyStay) {
         EXPECT_EQ(static_cast<bool>(piece), delay < 0) << "delay " << delay;
     }
 }
+
+TEST_F(Fracturing, PiecesComeToRestOnTheGroundAndSleepLongBeforeTheySink) {
+    // As in the game, the pieces pass through one another.
+    Scene& s = Load(R"({"objects": [{"name": "Ground", "components": [{"type": "GroundPlane"},
+            {"type": "LayerCollisionRule", "layer1": 9, "layer2": 9, "ignore": true}]},
+        {"name": "Level", "children": [{"name": "Block", "position": [0, 1, 0], "components": [
+            {"type": "MeshRenderer", "shape": "Box"},
+            {"type": "FractureGeometry", "pieceCount": 8, "seed": 5, "sinkDelay": 3, "pieceLayer": 9}]}]}]})");
+    Frames(2);
+    auto handle = Block(s)->Fracture();
+    ASSERT_TRUE(handle.has_value());
+    Seconds(2.0);  // the physics world alone lets a body sleep after two seconds of rest
+    for (Transform* child : handle->root()->transform().children()) {
+        SCOPED_TRACE(child->gameObject().name);
+        auto* body = child->gameObject().GetComponent<RigidBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->IsSleeping());
+        EXPECT_LT(child->position().y, 1.0f) << "fell";
+        EXPECT_GT(child->position().y, 0.0f) << "on the ground, not in it";
+    }
+}

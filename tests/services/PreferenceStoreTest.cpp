@@ -23,8 +23,9 @@ TEST_F(Preferences, KeepValuesAcrossRunsAndWriteAtTheEndOfTheFrame) {
     EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
     PlayerPrefs::SetInt("Level", 3);
     PlayerPrefs::SetInt("Coin", 250);
-    EXPECT_FALSE(fs::exists(File())) << "written at the end of the frame";
+    EXPECT_FALSE(fs::exists(File())) << "written after the end of the frame";
     Frames(1);
+    ASSERT_TRUE(engine_->GetSystem<PreferenceStore>()->Flush());
     EXPECT_TRUE(fs::exists(File()));
     PlayerPrefs::DeleteKey("Coin");
     PlayerPrefs::SetInt("Session", 2);
@@ -65,7 +66,7 @@ TEST_F(Preferences, AWriterKilledMidWriteLeavesOldOrNewContent) {
             for (int n = store.GetInt("n", 0) + 1;; ++n) {
                 store.SetInt("n", n);
                 store.SetInt("padding", n * 7);
-                store.Save();
+                store.Flush();
                 if (ready[1] >= 0) {
                     (void)!write(ready[1], "!", 1);  // the parent may start counting down now
                     close(ready[1]);
@@ -110,4 +111,38 @@ TEST_F(Preferences, UnwritableFolderIsReportedOnceAndTheGameGoesOn) {
     for (auto& [level, text] : log_) errors += level == LogLevel::Error;
     EXPECT_EQ(errors, 1u);
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 5);
+}
+
+TEST_F(Preferences, TheNewestValuesAreOnDiskWhenTheEngineEnds) {
+    MakeEngine();
+    PlayerPrefs::SetInt("Coin", 1);
+    Frames(1);  // a write under way
+    PlayerPrefs::SetInt("Coin", 2);
+    PlayerPrefs::SetInt("Say \"hi\"", -7);
+    Frames(1);  // waits behind it
+    PlayerPrefs::SetInt("Coin", 3);
+    DestroyEngine();
+    EXPECT_EQ(test::ReadFile(File()), "{\n  \"Coin\": 3,\n  \"Say \\\"hi\\\"\": -7\n}\n");
+    EXPECT_FALSE(fs::exists(File() + ".tmp"));
+}
+
+TEST_F(Preferences, AWriteThatFailsIsReportedOnceAndTriedAgain) {
+    MakeEngine();
+    fs::create_directories(File() + ".tmp");  // the folder takes files, but not this one
+    PlayerPrefs::SetInt("Coin", 5);
+    Frames(1);
+    auto& store = *engine_->GetSystem<PreferenceStore>();
+    EXPECT_FALSE(store.Flush());
+    Frames(3);
+    EXPECT_FALSE(store.Flush());
+    size_t errors = 0;
+    for (auto& [level, text] : log_)
+        errors += level == LogLevel::Error && text.find("preferences not saved") != std::string::npos;
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 5);
+
+    fs::remove(File() + ".tmp");
+    Frames(1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(test::ReadFile(File()), "{\n  \"Coin\": 5\n}\n");
 }

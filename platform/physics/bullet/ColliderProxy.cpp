@@ -52,7 +52,9 @@ void ColliderProxy::Build(const Vec3& objectScale) {
         }
         case Collider::Shape::ConvexHull: {
             const auto& hull = static_cast<const ConvexHullCollider&>(collider);
-            if (!ConvexSolid::Hull(hull.points, center, solid)) {
+            if (preparedHull) {
+                solid = *preparedHull;
+            } else if (!ConvexSolid::Hull(hull.points, center, solid)) {
                 Log::Error(collider.gameObject().Path() +
                            ": ConvexHullCollider points: need at least 4 points that span a volume; it collides with "
                            "nothing");

@@ -46,6 +46,7 @@ struct ColliderProxy {
 
     std::unique_ptr<btCollisionShape> shape;  // null when the solid is empty
     ConvexSolid solid;                        // in the object's unscaled space, for ray casts
+    std::shared_ptr<const ConvexSolid> preparedHull;  // computed ahead; dropped when the collider changes
     Vec3 scale{1.0f};                         // object scale the shape was built for
     Vec3 localCentre{0.0f};                   // the shape's origin in the object's scaled space
     float volume = 0.0f;
