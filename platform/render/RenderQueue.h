@@ -23,6 +23,11 @@ struct UiBatch {
     uint32_t vertexCount = 0;  // a triangle list
     bool worldSpace = false;
     bool alphaMask = false;    // texture alpha is a coverage mask (text glyphs)
+    // Above 0: the texture is a font atlas and the quads draw glyph outlines
+    // this many atlas pixels wide, from its red channel: 1 on a glyph, falling
+    // to 0 at kOutlineReach atlas pixels out (see Font).
+    float outline = 0.0f;
+    static constexpr float kOutlineReach = 12.0f;
 };
 
 struct Billboard {

@@ -2,6 +2,8 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +18,38 @@ namespace {
 // Marks outside Latin-1 that game texts use: dashes, quotes, bullet, ellipsis, euro.
 const int kExtra[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC};
 constexpr int kExtraCount = static_cast<int>(std::size(kExtra));
+
+// Every texel's distance to the nearest covered one (coverage at least half),
+// in texels, counting a diagonal step as one: an outline of width w is then
+// the glyph grown by w in every direction of the square around it, the
+// chunky outline of the game's titles. Two passes of a chamfer transform.
+std::vector<float> DistanceOut(const std::vector<uint8_t>& coverage, int w, int h) {
+    const float far = 1e9f, diagonal = 1.0f;
+    std::vector<float> d(coverage.size());
+    for (size_t i = 0; i < coverage.size(); ++i) d[i] = coverage[i] >= 128 ? 0.0f : far;
+    auto at = [&](int x, int y) -> float& { return d[static_cast<size_t>(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float& v = at(x, y);
+            if (x > 0) v = std::min(v, at(x - 1, y) + 1.0f);
+            if (y > 0) {
+                v = std::min(v, at(x, y - 1) + 1.0f);
+                if (x > 0) v = std::min(v, at(x - 1, y - 1) + diagonal);
+                if (x + 1 < w) v = std::min(v, at(x + 1, y - 1) + diagonal);
+            }
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            float& v = at(x, y);
+            if (x + 1 < w) v = std::min(v, at(x + 1, y) + 1.0f);
+            if (y + 1 < h) {
+                v = std::min(v, at(x, y + 1) + 1.0f);
+                if (x + 1 < w) v = std::min(v, at(x + 1, y + 1) + diagonal);
+                if (x > 0) v = std::min(v, at(x - 1, y + 1) + diagonal);
+            }
+        }
+    return d;
+}
 
 Font::Glyph ToGlyph(const stbtt_packedchar& c, int w, int h) {
     Font::Glyph g;
@@ -70,7 +104,9 @@ std::shared_ptr<Font> Font::FromFile(const std::string& file, std::string& error
         }
         coverage.assign(static_cast<size_t>(w) * h, 0);
         stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, coverage.data(), w, h, 0, 2, nullptr)) continue;
+        // Room between glyphs for each one's outline, so none reaches a neighbour.
+        const int padding = 2 * static_cast<int>(kOutlineReach) + 2;
+        if (!stbtt_PackBegin(&pack, coverage.data(), w, h, 0, padding, nullptr)) continue;
         int ok = stbtt_PackFontRanges(&pack, data, 0, ranges, 3);
         stbtt_PackEnd(&pack);
         if (ok) break;
@@ -80,9 +116,12 @@ std::shared_ptr<Font> Font::FromFile(const std::string& file, std::string& error
     f->atlas_->width = w;
     f->atlas_->height = h;
     f->atlas_->pixels.resize(coverage.size() * 4);
+    std::vector<float> distance = DistanceOut(coverage, w, h);
     for (size_t i = 0; i < coverage.size(); ++i) {
         uint8_t* px = &f->atlas_->pixels[i * 4];
-        px[0] = px[1] = px[2] = 255;
+        float near = std::clamp(1.0f - distance[i] / kOutlineReach, 0.0f, 1.0f);
+        px[0] = static_cast<uint8_t>(std::lround(near * 255.0f));
+        px[1] = px[2] = 255;
         px[3] = coverage[i];
     }
     f->latin_.assign(256, Glyph{});

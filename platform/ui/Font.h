@@ -1,11 +1,15 @@
 // A TrueType font rasterised once into a glyph atlas (the printable ASCII and
 // Latin-1 characters and a few typographic marks) at a fixed size; texts
-// scale the glyphs to their own size. Font fields in scene data name a .ttf
+// scale the glyphs to their own size. The atlas's alpha is each glyph's
+// coverage; its red channel is the distance out from the glyph's edge (1 on
+// the glyph, falling to 0 at kOutlineReach atlas pixels), which draws an
+// outline of any width up to that reach in one quad per glyph. Font fields in scene data name a .ttf
 // file under assets/; texts without one use the bold rounded default font.
 #pragma once
 
 #include "platform/data/Assets.h"
 #include "platform/math/Math.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/render/Texture.h"
 
 #include <cstdint>
@@ -23,7 +27,8 @@ public:
         float advance = 0;
     };
 
-    static constexpr float kBakeSize = 96.0f;  // pixel height of the atlas glyphs
+    static constexpr float kBakeSize = 96.0f;     // pixel height of the atlas glyphs
+    static constexpr float kOutlineReach = UiBatch::kOutlineReach;  // atlas pixels of distance the red channel holds
 
     // Reads and rasterises a .ttf file (any path); null with an error.
     static std::shared_ptr<Font> FromFile(const std::string& file, std::string& error);

@@ -68,13 +68,13 @@ float Measure(std::string_view text, size_t from, size_t to, const Font& font, f
 
 // ---- batches and vertices ----------------------------------------------------------
 
-void UiPainter::Use(const Texture* texture, bool worldSpace, bool alphaMask) {
+void UiPainter::Use(const Texture* texture, bool worldSpace, bool alphaMask, float outline) {
     auto& batches = queue_->uiBatches;
     uint32_t end = static_cast<uint32_t>(queue_->uiVertices.size());
     if (!batches.empty()) {
         UiBatch& last = batches.back();
         if (last.texture == texture && last.worldSpace == worldSpace && last.alphaMask == alphaMask &&
-            last.firstVertex + last.vertexCount == end)
+            last.outline == outline && last.firstVertex + last.vertexCount == end)
             return;
     }
     UiBatch b;
@@ -82,6 +82,7 @@ void UiPainter::Use(const Texture* texture, bool worldSpace, bool alphaMask) {
     b.firstVertex = end;
     b.worldSpace = worldSpace;
     b.alphaMask = alphaMask;
+    b.outline = outline;
     batches.push_back(b);
 }
 
@@ -287,21 +288,24 @@ void UiPainter::PaintText(const Text& text, const Font& font, const Mat4& matrix
         baseline -= lineHeight;
     }
 
-    Use(&font.atlas(), worldSpace, true);
     auto emit = [&](Vec2 offset, const Color& color) {
         for (const Glyph& g : glyphs_) Quad(matrix, g.lo + offset, g.hi + offset, g.uvLo, g.uvHi, color);
     };
     Color e = text.effectColor;
     e.a *= c.a;
     Vec2 d = text.effectDistance;
-    if (text.effect == TextEffect::Shadow) {
-        emit(d, e);
-    } else if (text.effect == TextEffect::Outline) {
-        Vec2 a = glm::abs(d);
-        const Vec2 around[8] = {{a.x, a.y}, {-a.x, a.y}, {a.x, -a.y}, {-a.x, -a.y},
-                                {a.x, 0}, {-a.x, 0}, {0, a.y}, {0, -a.y}};
-        for (Vec2 o : around) emit(o, e);
+    if (text.effect == TextEffect::Outline && (d.x != 0 || d.y != 0)) {
+        // One quad a glyph, grown by the outline, drawn from the atlas's distance
+        // channel. Distances start at the half-covered texels; the glyph's soft
+        // edge reaches a texel further, and so does its outline.
+        float width = std::min(std::max(std::abs(d.x), std::abs(d.y)) / scale + 1.0f, Font::kOutlineReach - 1.0f);
+        Use(&font.atlas(), worldSpace, true, width);
+        Vec2 grow = Vec2(width + 1.0f) * scale;  // and a texel for the soft edge
+        Vec2 uvGrow = Vec2(width + 1.0f) / Vec2(font.atlas().width, -font.atlas().height);  // atlas rows run down
+        for (const Glyph& g : glyphs_) Quad(matrix, g.lo - grow, g.hi + grow, g.uvLo - uvGrow, g.uvHi + uvGrow, e);
     }
+    Use(&font.atlas(), worldSpace, true);
+    if (text.effect == TextEffect::Shadow) emit(d, e);
     emit(Vec2(0.0f), c);
 }
 

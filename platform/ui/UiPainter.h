@@ -45,7 +45,7 @@ private:
         size_t begin, end;  // bytes of the text
         float width;
     };
-    void Use(const Texture* texture, bool worldSpace, bool alphaMask);
+    void Use(const Texture* texture, bool worldSpace, bool alphaMask, float outline = 0.0f);
     void Vertex(const Mat4& m, Vec2 p, Vec2 uv, const Color& c);
     void Simple(const Image& image, const Sprite* sprite, const Mat4& m, Rect r, const Color& c);
     void Sliced(const Image& image, const Sprite& sprite, const Mat4& m, const Rect& r, const Color& c);

@@ -175,13 +175,16 @@ TEST_F(Drawing, TextsAreAlignedAndWrappedInTheirArea) {
                 EXPECT_GT(mid[axis] * c.side[axis], 100.0f) << what << " axis " << axis;
     }
 
-    // Narrow: the words go on lines of their own; an outline draws each glyph nine times.
+    // Narrow: the words go on lines of their own; an outline is one more quad a glyph, grown by its width.
     text.alignment = TextAnchor::UpperLeft;
     text.effect = TextEffect::Outline;
     queue.Clear();
     painter.PaintText(text, *font, Mat4(1.0f), {0, 0, 150, 400}, 1.0f, false);
     Shape s = Measure(queue);
-    EXPECT_EQ(queue.uiVertices.size(), 9u * 9u * 6u);
+    EXPECT_EQ(queue.uiVertices.size(), 2u * 9u * 6u);
+    ASSERT_EQ(queue.uiBatches.size(), 2u);
+    EXPECT_GT(queue.uiBatches[0].outline, 0.0f);
+    EXPECT_EQ(queue.uiBatches[1].outline, 0.0f) << "the glyphs over their outlines";
     EXPECT_LE(s.hi.x, 160.0f);
     EXPECT_GT(s.hi.y - s.lo.y, 2.5f * 60.0f) << "three lines";
 }

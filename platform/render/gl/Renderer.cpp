@@ -46,6 +46,7 @@ Renderer::Renderer(GlApi api) : api_(api) {
         p.matrix = p.program.Uniform("uMatrix");
         p.texture = p.program.Uniform("uTexture");
         p.tint = p.program.Uniform("uScreenTint");
+        p.outline = p.program.Uniform("uOutline");
     }
     // The plainest and the fullest surface programs: every line of the scene shader compiles.
     if (!Variant(0, &error_)) return;
@@ -447,7 +448,7 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
     const Color noTint{0, 0, 0, 0};
     const Color* tint = &screenTint_;
     int current = -1;
-    auto draw = [&](const Texture* texture, Mode mode, uint32_t first, uint32_t count) {
+    auto draw = [&](const Texture* texture, Mode mode, uint32_t first, uint32_t count, float outline = 0.0f) {
         if (count == 0) return;
         if (mode != current) {
             const SpriteProgram& p = sprites_[mode];
@@ -457,18 +458,23 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
             glUniform4f(p.tint, tint->r, tint->g, tint->b, tint->a);
             current = mode;
         }
+        if (mode == Mode::GlyphOutline) glUniform2f(sprites_[mode].outline, outline, UiBatch::kOutlineReach);
         glBindTexture(GL_TEXTURE_2D, gpu_.Get(texture ? *texture : whiteTexture_));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
         stats_.drawCalls++;
     };
-    auto uiMode = [](const UiBatch& b) { return !b.texture ? Mode::Plain : b.alphaMask ? Mode::AlphaMask : Mode::TexturedSprite; };
+    auto uiMode = [](const UiBatch& b) {
+        if (!b.texture) return Mode::Plain;
+        if (b.outline > 0) return Mode::GlyphOutline;
+        return b.alphaMask ? Mode::AlphaMask : Mode::TexturedSprite;
+    };
     size_t uiCount = q.uiVertices.size();
     if (camera) {
         // In the world: depth-tested against the scene, not writing depth.
         glEnable(GL_DEPTH_TEST);
         for (const UiBatch& b : q.uiBatches)
             if (b.worldSpace && b.firstVertex + b.vertexCount <= uiCount)
-                draw(b.texture, uiMode(b), b.firstVertex, b.vertexCount);
+                draw(b.texture, uiMode(b), b.firstVertex, b.vertexCount, b.outline);
         // Billboards in runs of one texture.
         auto first = static_cast<uint32_t>(uiCount);
         for (size_t k = 0; k < billboardOrder_.size();) {
@@ -491,7 +497,7 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
         const UiBatch& b = q.uiBatches[i];
         if (b.worldSpace || b.firstVertex + b.vertexCount > uiCount) continue;
         uint32_t skip = i == tintBatch_ ? kQuadVertices : 0;  // the tint, folded in already
-        draw(b.texture, uiMode(b), b.firstVertex + skip, b.vertexCount - skip);
+        draw(b.texture, uiMode(b), b.firstVertex + skip, b.vertexCount - skip, b.outline);
     }
 }
 

@@ -99,7 +99,7 @@ private:
     ShaderProgram shadow_;
     struct SpriteProgram {
         ShaderProgram program;
-        GLint matrix = -1, texture = -1, tint = -1;
+        GLint matrix = -1, texture = -1, tint = -1, outline = -1;
     };
     SpriteProgram sprites_[ShaderSources::kSpriteModeCount];
     ShadowMap shadowMap_;

@@ -3,7 +3,7 @@
 namespace dt {
 
 const char* ShaderSources::SpriteModeDefine(SpriteMode mode) {
-    static const char* const names[kSpriteModeCount] = {"PLAIN", "TEXTURED", "ALPHA_MASK", "SOFT_DOT"};
+    static const char* const names[kSpriteModeCount] = {"PLAIN", "TEXTURED", "ALPHA_MASK", "SOFT_DOT", "OUTLINE"};
     return names[mode];
 }
 
@@ -205,6 +205,7 @@ in vec4 vColor;
 
 uniform sampler2D uTexture;
 uniform vec4 uScreenTint;   // as in the scene's shader; none for the screen's own UI
+uniform vec2 uOutline;      // a glyph outline's width and the atlas's reach, in atlas pixels
 
 out vec4 fragColor;
 
@@ -216,6 +217,10 @@ void main() {
     c.a *= texture(uTexture, vUv).a;
 #elif defined(SOFT_DOT)
     c.a *= 1.0 - smoothstep(0.35, 1.0, length(vUv * 2.0 - 1.0));
+#elif defined(OUTLINE)
+    // Red falls from 1 on the glyph to 0 at the reach; the edge stays a pixel soft at any size.
+    float distance = (1.0 - texture(uTexture, vUv).r) * uOutline.y;
+    c.a *= clamp((uOutline.x - distance) / max(fwidth(distance), 0.001) + 0.5, 0.0, 1.0);
 #endif
     fragColor = vec4(mix(c.rgb, uScreenTint.rgb, uScreenTint.a), c.a);
 }

@@ -21,7 +21,7 @@ struct ShaderSources {
     static const char* const kShadowFragment;
     // UI triangles and particle billboards: position, uv, colour; one
     // program per way of using the texture, so no pixel pays for the others.
-    enum SpriteMode { Plain, TexturedSprite, AlphaMask, SoftDot, kSpriteModeCount };
+    enum SpriteMode { Plain, TexturedSprite, AlphaMask, SoftDot, GlyphOutline, kSpriteModeCount };
     static const char* SpriteModeDefine(SpriteMode mode);
     static const char* const kSpriteVertex;
     static const char* const kSpriteFragment;
