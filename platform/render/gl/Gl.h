@@ -15,4 +15,8 @@ namespace dt {
 // Which GL the context speaks: it picks the shaders' version line.
 enum class GlApi { Desktop33, Es30 };
 
+// Whether the current context draws in software (llvmpipe, softpipe,
+// SwiftShader), where every pixel is paid for on the CPU.
+bool IsSoftwareRasteriser();
+
 }  // namespace dt

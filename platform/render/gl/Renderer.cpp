@@ -67,10 +67,7 @@ Renderer::Renderer(GlApi api) : api_(api) {
     glVertexAttribPointer(ShaderSources::SpriteColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string renderer = name ? name : "";
-    pipelineShadows = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-                      renderer.find("SwiftShader") != std::string::npos;
+    pipelineShadows = IsSoftwareRasteriser();
 
     whiteTexture_.width = whiteTexture_.height = 1;
     whiteTexture_.pixels = {255, 255, 255, 255};

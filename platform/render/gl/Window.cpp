@@ -1,6 +1,7 @@
 #include "platform/render/gl/Window.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/gl/Gl.h"
 
 #include <GLFW/glfw3.h>
 
@@ -24,6 +25,16 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_SAMPLES, 4);
     GLFWwindow* w = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    if (w) {
+        // 4x multisampling halves a software rasteriser's frame rate: there
+        // the window draws without it.
+        glfwMakeContextCurrent(w);
+        if (IsSoftwareRasteriser()) {
+            glfwDestroyWindow(w);
+            glfwWindowHint(GLFW_SAMPLES, 0);
+            w = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+        }
+    }
     if (!w) {
         error = "cannot open an OpenGL 3.3 window (" + g_glfwError + ")";
         glfwTerminate();
