@@ -7,11 +7,11 @@
 #   ./play.sh --seed 7         no display: the demo, with another seed
 #
 # DT_DEMO_DIR (default out/demo) is where the demo writes; DT_BUILD_DIR
-# (default build) where the game is built.
+# (default build-play, apart from the tests' build) where the game is built.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-build=${DT_BUILD_DIR:-build}
+build=${DT_BUILD_DIR:-build-play}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDT_BUILD_TESTS=OFF -DDT_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target dinothaw
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
