@@ -256,8 +256,8 @@ void BM_Level3FrameAt(benchmark::State& state) {
 
 // The busiest second's wall time is the iteration's time.
 BENCHMARK(BM_Level3Headless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-// Seconds into the level: digging, the wall fight, the dinosaur's break-out, the ride.
-BENCHMARK(BM_Level3FrameAt)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->ArgName("second")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Seconds into the level: digging, the wall fight, the break-out, the ride, the coins paid out.
+BENCHMARK(BM_Level3FrameAt)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->Arg(81)->ArgName("second")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Level3Drawn)->Arg(0)->Arg(4)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
