@@ -130,6 +130,41 @@ TEST_F(Drawing, BlendedSurfacesDrawFarToNear) {
     EXPECT_GT(c.b, c.r + 0.2f);
 }
 
+namespace {
+int WorstDifference(const Texture& a, const Texture& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    return worst;
+}
+}  // namespace
+
+TEST_F(Drawing, PipelinedShadowsTrailByOneFrameAndRedrawAfterACut) {
+    Scene& s = LoadFile("RenderTiny");
+    renderer_->pipelineShadows = true;
+    auto fresh = [&] {  // this frame's own shadow map, drawn before the view
+        renderer_->pipelineShadows = false;
+        Texture t = Shot(96, 96);
+        renderer_->pipelineShadows = true;
+        return t;
+    };
+    Frames(1);
+    Texture first = Shot(96, 96);
+    Frames(1);
+    EXPECT_LE(WorstDifference(Shot(96, 96), first), 2) << "a still scene: last frame's map is this frame's";
+
+    s.Find("Red")->transform().Translate({0.6f, 0, 0});
+    Frames(1);
+    Texture late = Shot(96, 96), now = fresh();
+    EXPECT_GT(WorstDifference(late, now), 40) << "the moved box's shadow is a frame behind";
+    EXPECT_LE(WorstDifference(Shot(96, 96), now), 2) << "and catches up with the next drawing";
+
+    s.Find("View")->transform().Translate({6, 0, 4});  // a cut: the light's box moves far
+    Frames(1);
+    Texture cut = Shot(96, 96);
+    EXPECT_LE(WorstDifference(cut, fresh()), 2);
+}
+
 TEST_F(Drawing, AFullScreenDimLooksTheSameFoldedIn) {
     // The dimming quad of a panel is mixed into the scene rather than blended
     // over it; the picture must not change. A clear quad in front of it keeps
@@ -153,10 +188,7 @@ TEST_F(Drawing, AFullScreenDimLooksTheSameFoldedIn) {
         return shot;
     };
     Texture folded = draw(true), blended = draw(false);
-    int worst = 0;
-    for (size_t i = 0; i < folded.pixels.size(); ++i)
-        worst = std::max(worst, std::abs(int(folded.pixels[i]) - int(blended.pixels[i])));
-    EXPECT_LE(worst, 2) << "of 255";
+    EXPECT_LE(WorstDifference(folded, blended), 2) << "of 255";
     Color panel = Pixel(folded, 64, 64);
     EXPECT_GT(panel.r, 0.95f) << "what comes after the dim is not dimmed";
 }
