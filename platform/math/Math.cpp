@@ -13,6 +13,13 @@ Color Color::FromHex(unsigned rgb, float alpha) {
     return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
 }
 
+Bounds Bounds::Transformed(const Mat4& m) const {
+    Vec3 h = size * 0.5f;
+    // The box's half extents along each axis of the new space.
+    Vec3 e = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
+    return {Vec3(m * Vec4(center, 1.0f)), e * 2.0f};
+}
+
 void Bounds::Encapsulate(const Vec3& p) {
     Vec3 lo = glm::min(Min(), p), hi = glm::max(Max(), p);
     center = (lo + hi) * 0.5f;

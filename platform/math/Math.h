@@ -29,6 +29,8 @@ struct Bounds {
     Vec3 Min() const { return center - size * 0.5f; }
     Vec3 Max() const { return center + size * 0.5f; }
     void Encapsulate(const Vec3& p);
+    // The box around this one after m moves, turns and scales it.
+    Bounds Transformed(const Mat4& m) const;
 };
 
 // A half-line from origin along direction (unit length): picking and ray casts.

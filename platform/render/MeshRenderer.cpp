@@ -66,14 +66,7 @@ Bounds MeshRenderer::WorldBounds() const {
         world.center = transform().position();
         return world;
     }
-    Mat4 m = transform().localToWorldMatrix();
-    Vec3 c = Vec3(m * Vec4(mesh->bounds.center, 1.0f));
-    Vec3 h = mesh->bounds.size * 0.5f;
-    // The box's half extents along each world axis.
-    Vec3 e = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
-    world.center = c;
-    world.size = e * 2.0f;
-    return world;
+    return mesh->bounds.Transformed(transform().localToWorldMatrix());
 }
 
 }  // namespace dt

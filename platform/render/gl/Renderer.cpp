@@ -198,10 +198,9 @@ void Renderer::Collect(const Camera& camera, const ViewVolume& view, const ViewV
         // A sphere around the mesh's box: what lies wholly outside the view
         // (and outside the light's box, for its shadow) is not drawn.
         Mat4 model = r->transform().localToWorldMatrix();
-        Vec3 centre = Vec3(model * Vec4(mesh->bounds.center, 1.0f));
-        Vec3 h = mesh->bounds.size * 0.5f;
-        float radius = glm::length(glm::abs(Vec3(model[0])) * h.x + glm::abs(Vec3(model[1])) * h.y +
-                                   glm::abs(Vec3(model[2])) * h.z);
+        Bounds world = mesh->bounds.Transformed(model);
+        Vec3 centre = world.center;
+        float radius = glm::length(world.size * 0.5f);
         bool seen = view.Overlaps(centre, radius);
         bool casts = light && r->castShadows && light->Overlaps(centre, radius);
         if (!seen && !casts) continue;

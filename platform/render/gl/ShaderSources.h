@@ -8,8 +8,8 @@ namespace dt {
 struct ShaderSources {
     enum Attribute { Position = 0, Normal = 1, Uv = 2, Model0 = 3, Tint = 7, SpriteColor = 8 };
 
-    // Lit scene surfaces: per-instance model matrix and tint; the fragment
-    // shader's features are compiled in by Feature bits.
+    // Lit scene surfaces: per-instance model matrix and tint; the material's
+    // features are compiled into both shaders by Feature bits.
     enum Feature {
         Textured = 1, Unlit = 2, Ice = 4, Cracked = 8, Shadows = 16, Fog = 32, Specular = 64, kFeatureCount = 7
     };
