@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/PublisherSdk.h"
@@ -27,10 +28,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace dt;
@@ -210,6 +213,18 @@ void BM_Level3Drawn(benchmark::State& state) {
     state.SetLabel(drawing.context().Description());
 }
 
+// With DT_BENCH_PICTURES set to a folder, the drawn moments are written
+// there too, to see what was timed.
+void WritePicture(RenderTarget& target, const std::string& name) {
+    const char* folder = std::getenv("DT_BENCH_PICTURES");
+    if (!folder || !*folder) return;
+    Texture picture;
+    target.Read(picture);
+    std::string error;
+    if (!PngFile::Write((std::filesystem::path(folder) / name).string(), picture, error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
 // One moment of the game drawn again and again: the replay runs headless up
 // to that second, its last frame fills the render queue, and each iteration
 // draws it. This is the drawing alone, the same picture every time, so the
@@ -243,6 +258,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
     // The rasteriser's threads included: steadier than wall time on a busy machine.
     state.counters["cpu_ms_all_threads"] =
         (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
+    WritePicture(target, "second_" + std::to_string(state.range(0)) + ".png");
     RenderQueue::Current().Clear();
     RenderQueue::Current().drawing = false;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -256,8 +272,8 @@ void BM_Level3FrameAt(benchmark::State& state) {
 
 // The busiest second's wall time is the iteration's time.
 BENCHMARK(BM_Level3Headless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-// Seconds into the level: digging, the wall fight, the break-out, the ride, the coins paid out.
-BENCHMARK(BM_Level3FrameAt)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->Arg(81)->ArgName("second")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Seconds into the level: early digging, digging, the wall fight, the break-out, the ride, the coins paid out.
+BENCHMARK(BM_Level3FrameAt)->Arg(6)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->Arg(81)->ArgName("second")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Level3Drawn)->Arg(0)->Arg(4)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,6 +32,11 @@ public:
     // Frees what belonged to meshes and textures that died.
     void FreeReleased();
 
+    // Filtered textures blend the two nearest mipmap levels. A software
+    // rasteriser pays for every fetch, and blending levels doubles them, so
+    // there it takes the nearest level alone (set before the first upload).
+    bool blendMipLevels = true;
+
 private:
     template <class Slot>
     struct Table {

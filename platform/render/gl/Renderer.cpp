@@ -67,7 +67,15 @@ Renderer::Renderer(GlApi api) : api_(api) {
     glVertexAttribPointer(ShaderSources::SpriteColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
-    pipelineShadows = IsSoftwareRasteriser();
+    const bool software = IsSoftwareRasteriser();
+    pipelineShadows = software;
+    gpu_.blendMipLevels = !software;
+    spriteWarmUpPending_ = software;
+    for (int k = 0; k < 2; ++k) {
+        Texture& t = warmUpTextures_[k];
+        t.width = t.height = k == 0 ? 4 : 6;
+        t.pixels.assign(static_cast<size_t>(t.width) * t.height * 4, 255);
+    }
 
     whiteTexture_.width = whiteTexture_.height = 1;
     whiteTexture_.pixels = {255, 255, 255, 255};
@@ -430,6 +438,9 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
     const RenderQueue& q = RenderQueue::Current();
     if (!camera) spriteVertices_.assign(q.uiVertices.begin(), q.uiVertices.end());
     if (spriteVertices_.empty()) return;
+    const bool warmUp = spriteWarmUpPending_;
+    spriteWarmUpPending_ = warmUp && !camera;  // the world's mixes still to come
+    if (warmUp) spriteVertices_.insert(spriteVertices_.end(), 3, UiVertex{});  // one point: no pixel
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices_.size() * sizeof(UiVertex)),
                  spriteVertices_.data(), GL_STREAM_DRAW);
@@ -459,6 +470,17 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
         stats_.drawCalls++;
     };
+    auto warm = [&](std::initializer_list<Mode> textured, std::initializer_list<Mode> untextured) {
+        if (!warmUp) return;
+        const int counted = stats_.drawCalls;
+        const auto point = static_cast<uint32_t>(spriteVertices_.size() - 3);
+        for (Mode mode : untextured) draw(nullptr, mode, point, 3);
+        for (Mode mode : textured)
+            for (const Texture& t : warmUpTextures_)
+                if (mode == Mode::TexturedSprite || &t == &warmUpTextures_[0])  // font atlases are powers of two
+                    draw(&t, mode, point, 3, 1.0f);
+        stats_.drawCalls = counted;
+    };
     auto uiMode = [](const UiBatch& b) {
         if (!b.texture) return Mode::Plain;
         if (b.outline > 0) return Mode::GlyphOutline;
@@ -481,6 +503,7 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
             k = end;
         }
         stats_.sprites = static_cast<int>(billboardOrder_.size());
+        warm({Mode::TexturedSprite}, {Mode::Plain, Mode::SoftDot});
     }
     // Screen space last, in pixels of the Screen (origin bottom left).
     glDisable(GL_DEPTH_TEST);
@@ -495,6 +518,7 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
         uint32_t skip = i == tintBatch_ ? kQuadVertices : 0;  // the tint, folded in already
         draw(b.texture, uiMode(b), b.firstVertex + skip, b.vertexCount - skip, b.outline);
     }
+    warm({Mode::TexturedSprite, Mode::AlphaMask, Mode::GlyphOutline}, {Mode::Plain});
 }
 
 Vec2 Renderer::UiScreenSize(int width, int height) {

@@ -106,6 +106,13 @@ private:
     GLuint instanceBuffer_ = 0, spriteBuffer_ = 0, spriteArray_ = 0;
     Material defaultMaterial_;
     Texture whiteTexture_;
+    // Software rasterisers build machine code the first time a draw uses a
+    // new mix of program, texture kind and state: up to 100 ms, on the frame
+    // a panel first shows a new kind of sprite. The first frame with sprites
+    // builds the usual mixes with a triangle that covers no pixel, using
+    // textures of both kinds (sides a power of two or not).
+    bool spriteWarmUpPending_ = false;
+    Texture warmUpTextures_[2];
     RenderStats stats_;
     bool shadowsDrawn_ = false;
     Color screenTint_{0, 0, 0, 0};  // a leading full-screen UI quad, mixed into the scene instead
