@@ -71,6 +71,8 @@ Renderer::Renderer(GlApi api) : api_(api) {
     pipelineShadows = software;
     gpu_.blendMipLevels = !software;
     spriteWarmUpPending_ = software;
+    warmUpCracks_ = software;
+    crackWarmed_.assign(2 << ShaderSources::kFeatureCount, false);
     for (int k = 0; k < 2; ++k) {
         Texture& t = warmUpTextures_[k];
         t.width = t.height = k == 0 ? 4 : 6;
@@ -121,6 +123,8 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
         MakeBatches(opaqueItems_, opaque_);
         MakeBatches(blendedItems_, blended_);
         MakeBatches(shadowItems_, shadowBatches_);
+        pointInstance_ = static_cast<uint32_t>(instances_.size());
+        if (warmUpCracks_) instances_.push_back({Mat4(0.0f), Color{}});
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                      instances_.data(), GL_STREAM_DRAW);
@@ -297,6 +301,20 @@ void Renderer::DrawSurfaces(const std::vector<Batch>& batches, bool blended) {
         stats_.instances += static_cast<int>(b.count);
         if (blended) stats_.transparent += static_cast<int>(b.count);
     }
+    if (warmUpCracks_) WarmUpCracks(batches, blended);
+}
+
+void Renderer::WarmUpCracks(const std::vector<Batch>& batches, bool blended) {
+    const RenderStats counted = stats_;
+    for (const Batch& b : batches) {
+        const Material& m = *b.material;
+        if (!m.ice || !m.crackTexture || m.crackAmount > 0) continue;
+        auto slot = static_cast<size_t>((FeaturesOf(m) | ShaderSources::Cracked) * 2 + (blended ? 1 : 0));
+        if (crackWarmed_[slot]) continue;
+        crackWarmed_[slot] = true;
+        if (SetMaterial(m, blended, ShaderSources::Cracked)) DrawBatch({b.mesh, b.material, b.submesh, pointInstance_, 1});
+    }
+    stats_ = counted;
 }
 
 void Renderer::DrawBatch(const Batch& b) {
@@ -385,8 +403,8 @@ void Renderer::UseVariant(SceneVariant& v) {
     glUniform1i(u.shadowMap, 2);
 }
 
-bool Renderer::SetMaterial(const Material& m, bool blended) {
-    SceneVariant* v = Variant(FeaturesOf(m));
+bool Renderer::SetMaterial(const Material& m, bool blended, int extraFeatures) {
+    SceneVariant* v = Variant(FeaturesOf(m) | extraFeatures);
     if (!v) return false;
     if (v != current_ || v->frame != frame_) UseVariant(*v);
     const SceneUniforms& u = v->u;
@@ -402,7 +420,7 @@ bool Renderer::SetMaterial(const Material& m, bool blended) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gpu_.Get(m.texture ? *m.texture : whiteTexture_));
     glActiveTexture(GL_TEXTURE1);
-    bool cracked = m.ice && m.crackTexture && m.crackAmount > 0;
+    bool cracked = m.ice && m.crackTexture && (m.crackAmount > 0 || (extraFeatures & ShaderSources::Cracked));
     glBindTexture(GL_TEXTURE_2D, gpu_.Get(cracked ? *m.crackTexture : whiteTexture_));
     return true;
 }

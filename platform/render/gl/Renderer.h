@@ -86,8 +86,10 @@ private:
     void MakeBatches(std::vector<Item>& items, std::vector<Batch>& out);
     void DrawShadows();
     void DrawSurfaces(const std::vector<Batch>& batches, bool blended);
+    void WarmUpCracks(const std::vector<Batch>& batches, bool blended);
     void DrawBatch(const Batch& b);
-    bool SetMaterial(const Material& m, bool blended);  // false: its program did not build
+    // False: its program did not build. extraFeatures are compiled in besides the material's own.
+    bool SetMaterial(const Material& m, bool blended, int extraFeatures = 0);
     void DrawSprites(const Camera* camera, const Mat4& viewProj, int width, int height);
     void BuildBillboards(const Camera& camera);
     void FindScreenTint(int width, int height);
@@ -113,6 +115,12 @@ private:
     // textures of both kinds (sides a power of two or not).
     bool spriteWarmUpPending_ = false;
     Texture warmUpTextures_[2];
+    // Likewise ice that is not cracked yet: the program and code for its
+    // first crack (about 15 ms) are built when it is first drawn whole, by
+    // an instance that puts every corner at one point.
+    bool warmUpCracks_ = false;
+    uint32_t pointInstance_ = 0;
+    std::vector<bool> crackWarmed_;  // by features * 2 + blended
     RenderStats stats_;
     bool shadowsDrawn_ = false;
     Color screenTint_{0, 0, 0, 0};  // a leading full-screen UI quad, mixed into the scene instead
