@@ -4,9 +4,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/Camera.h"
 #include "platform/render/gl/RenderSystem.h"
+#include "platform/render/gl/ShadowMap.h"
 #include "tests/render/GlFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -163,6 +166,39 @@ TEST_F(Drawing, PipelinedShadowsTrailByOneFrameAndRedrawAfterACut) {
     Frames(1);
     Texture cut = Shot(96, 96);
     EXPECT_LE(WorstDifference(cut, fresh()), 2);
+}
+
+TEST_F(Drawing, TheShadowBoxHoldsWhatTheViewSeesBetweenTheHeights) {
+    // A view looking down reaches far below the ground: the light's box is
+    // fitted round the part between the heights where things are, so it is
+    // smaller (sharper shadows) and still holds every point of that part.
+    Scene& s = Load(R"({"objects": [{"name": "Cam", "position": [0, 12, -10], "rotation": [50, 0, 0],
+      "components": [{"type": "Camera", "fieldOfView": 50}]}]})");
+    Frames(1);
+    const Camera& camera = *s.Find("Cam")->GetComponent<Camera>();
+    const float aspect = 0.5625f, distance = 32.0f;
+    const Vec3 toGround = glm::normalize(Vec3(-0.35f, -0.8f, 0.45f));
+    ShadowMap whole, part;
+    ASSERT_TRUE(whole.Resize(1024) && part.Resize(1024));
+    whole.Fit(camera, aspect, toGround, distance, Vec2(1.0f, 0.0f));  // no heights: the whole slice
+    part.Fit(camera, aspect, toGround, distance, Vec2(0.0f, 3.0f));
+    auto extent = [](const Mat4& m) { return 2.0f / glm::length(Vec3(m[0][0], m[1][0], m[2][0])); };
+    EXPECT_LT(extent(part.lightViewProj()), 0.8f * extent(whole.lightViewProj()));
+
+    const Transform& t = camera.transform();
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    int inside = 0;
+    for (float d = camera.nearClip; d <= distance; d += 0.5f)
+        for (float sx = -1.0f; sx <= 1.0f; sx += 0.125f)
+            for (float sy = -1.0f; sy <= 1.0f; sy += 0.125f) {
+                Vec3 p = t.position() + t.forward() * d + t.right() * (sx * tanHalf * d * aspect) + t.up() * (sy * tanHalf * d);
+                if (p.y < 0.0f || p.y > 3.0f) continue;
+                ++inside;
+                Vec4 c = part.lightViewProj() * Vec4(p, 1.0f);
+                ASSERT_TRUE(std::abs(c.x) <= 1.0f && std::abs(c.y) <= 1.0f && std::abs(c.z) <= 1.0f)
+                    << "a point the view sees at (" << p.x << ", " << p.y << ", " << p.z << ") is outside the light's box";
+            }
+    EXPECT_GT(inside, 100);
 }
 
 TEST_F(Drawing, AFullScreenDimLooksTheSameFoldedIn) {

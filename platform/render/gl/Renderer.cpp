@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace dt {
 
@@ -85,6 +86,7 @@ Renderer::Renderer(GlApi api) : api_(api) {
     tints_.reserve(4096);
     opaqueItems_.reserve(4096);
     shadowItems_.reserve(4096);
+    casters_.reserve(4096);
     instances_.reserve(8192);  // the shadow pass has instances of its own
 }
 
@@ -116,9 +118,13 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
         viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         const Light* l = lighting.light;
         bool shadows = l && l->shadows && l->shadowStrength > 0 && shadowMap_.Resize(shadowMapSize);
-        if (shadows) shadowMap_.Fit(*camera, aspect, -lighting.toLight, l->shadowDistance);
-        ViewVolume lightVolume(shadowMap_.lightViewProj());
-        Collect(*camera, ViewVolume(viewProj), shadows ? &lightVolume : nullptr);
+        Collect(*camera, ViewVolume(viewProj));
+        if (shadows) {
+            // Whole metres, so the fit does not change with every small thing that comes into view.
+            Vec2 heights(std::floor(seenHeights_.x), std::ceil(seenHeights_.y));
+            shadowMap_.Fit(*camera, aspect, -lighting.toLight, l->shadowDistance, heights);
+            CollectCasters(ViewVolume(shadowMap_.lightViewProj()));
+        }
         instances_.clear();
         MakeBatches(opaqueItems_, opaque_);
         MakeBatches(blendedItems_, blended_);
@@ -197,12 +203,13 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::Collect(const Camera& camera, const ViewVolume& view, const ViewVolume* light) {
+void Renderer::Collect(const Camera& camera, const ViewVolume& view) {
     models_.clear();
     tints_.clear();
     opaqueItems_.clear();
     blendedItems_.clear();
-    shadowItems_.clear();
+    casters_.clear();
+    seenHeights_ = Vec2(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
     Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     for (MeshRenderer* r : MeshRenderer::Active()) {
         const Mesh* mesh = r->mesh.get();
@@ -214,13 +221,13 @@ void Renderer::Collect(const Camera& camera, const ViewVolume& view, const ViewV
         Vec3 centre = world.center;
         float radius = glm::length(world.size * 0.5f);
         bool seen = view.Overlaps(centre, radius);
-        bool casts = light && r->castShadows && light->Overlaps(centre, radius);
-        if (!seen && !casts) continue;
+        if (!seen && !r->castShadows) continue;
         auto index = static_cast<uint32_t>(models_.size());
         models_.push_back(model);
         tints_.push_back(r->color);
-        if (casts) shadowItems_.push_back({r->ShadowMesh(), nullptr, kWholeMesh, index, 0.0f});
+        if (r->castShadows) casters_.push_back({r->ShadowMesh(), index, centre, radius});
         if (!seen) continue;
+        seenHeights_ = Vec2(std::min(seenHeights_.x, world.Min().y), std::max(seenHeights_.y, world.Max().y));
         float depth = glm::dot(centre - eye, forward);
         size_t submeshes = mesh->SubmeshCount();
         for (size_t s = 0; s < submeshes; ++s) {
@@ -241,7 +248,13 @@ void Renderer::Collect(const Camera& camera, const ViewVolume& view, const ViewV
     std::sort(blendedItems_.begin(), blendedItems_.end(), [](const Item& a, const Item& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
     });
-    // Shadows: only the mesh matters, whatever the materials.
+}
+
+void Renderer::CollectCasters(const ViewVolume& light) {
+    shadowItems_.clear();
+    for (const Caster& c : casters_)
+        if (light.Overlaps(c.centre, c.radius)) shadowItems_.push_back({c.mesh, nullptr, kWholeMesh, c.instance, 0.0f});
+    // Only the mesh matters, whatever the materials.
     std::sort(shadowItems_.begin(), shadowItems_.end(), [](const Item& a, const Item& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.instance < b.instance;
     });

@@ -43,7 +43,9 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    int shadowMapSize = 1024;
+    // Texels a side: the fit round what the view sees between the heights of
+    // its things keeps a texel near 3 cm in play at this size.
+    int shadowMapSize = 768;
     // A software rasteriser that is asked to read the shadow map while it is
     // still drawing it stops and waits. With this on (the default there),
     // the picture drawn at the end of a frame serves the next one, so the
@@ -75,14 +77,23 @@ private:
         const Material* material;
         uint32_t submesh, first, count;
     };
+    struct Caster {
+        const Mesh* mesh;
+        uint32_t instance;  // into models_
+        Vec3 centre;
+        float radius;
+    };
     struct Lighting {
         Vec3 toLight;
         Color color;
         const Light* light;
     };
 
-    // Fills the item lists with what view sees and, when light is given, what casts a shadow into it.
-    void Collect(const Camera& camera, const ViewVolume& view, const ViewVolume* light);
+    // Fills the item lists with what view sees, and the shadow casters' list
+    // with every caster, seen or not; the heights of what is seen go to seenHeights_.
+    void Collect(const Camera& camera, const ViewVolume& view);
+    // Of the casters, those that throw a shadow into the light's box.
+    void CollectCasters(const ViewVolume& light);
     void MakeBatches(std::vector<Item>& items, std::vector<Batch>& out);
     void DrawShadows();
     void DrawSurfaces(const std::vector<Batch>& batches, bool blended);
@@ -129,6 +140,8 @@ private:
     std::vector<Mat4> models_;
     std::vector<Color> tints_;
     std::vector<Item> opaqueItems_, blendedItems_, shadowItems_;
+    std::vector<Caster> casters_;
+    Vec2 seenHeights_{0.0f};  // lowest and highest point of what the view sees (low above high: nothing)
     std::vector<Batch> opaque_, blended_, shadowBatches_;
     std::vector<Instance> instances_;
     std::vector<UiVertex> spriteVertices_;

@@ -12,6 +12,8 @@ namespace {
 constexpr float kCasterReach = 60.0f;
 // How far (a share of its size) a fit may move and still use the picture drawn with the last one.
 constexpr float kServingDrift = 0.05f;
+// A fit keeps its size until what it must hold outgrows it or fills less than this share of it.
+constexpr float kRefitBelow = 0.85f;
 }  // namespace
 
 ShadowMap::~ShadowMap() {
@@ -44,7 +46,7 @@ bool ShadowMap::Resize(int size) {
     return ok;
 }
 
-void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirection, float distance) {
+void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirection, float distance, Vec2 heights) {
     const Transform& t = camera.transform();
     Vec3 pos = t.position(), fwd = t.forward(), right = t.right(), up = t.up();
     float tanHalf = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * math::kDeg2Rad * 0.5f);
@@ -54,19 +56,40 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirecti
     for (float d : {nearD, farD})
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f}) corners[k++] = pos + fwd * d + right * (sx * tanHalf * d * aspect) + up * (sy * tanHalf * d);
+    // Only the part of that slice between the heights needs shadows: a view
+    // looking down reaches far below the ground, and a box fitted round
+    // that would spend most of its texels on it. The part's corners are the
+    // slice's corners inside the heights and its edges' crossings of them.
+    std::vector<Vec3>& points = fitPoints_;
+    points.clear();
+    if (heights.x <= heights.y) {
+        for (const Vec3& c : corners)
+            if (c.y >= heights.x && c.y <= heights.y) points.push_back(c);
+        for (int a = 0; a < 8; ++a)
+            for (int bit : {1, 2, 4}) {
+                int b = a | bit;
+                if (b == a) continue;  // each edge once, from the corner with the bit clear
+                const Vec3 &p = corners[a], &q = corners[b];
+                for (float h : {heights.x, heights.y})
+                    if ((p.y - h) * (q.y - h) < 0) points.push_back(glm::mix(p, q, (h - p.y) / (q.y - p.y)));
+            }
+    }
+    if (points.empty()) points.assign(std::begin(corners), std::end(corners));
     Vec3 dir = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : Vec3(0, -1, 0);
     Quat rotation = math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::kForward : math::kUp);
     Mat4 view = Camera::ViewMatrix(Vec3(0.0f), rotation);
-    // The slice's box as the light sees it, its size rounded up to whole
-    // metres and its place snapped to whole texels, so shadows keep still
-    // while the camera moves.
+    // The part's box as the light sees it, its size whole metres with one
+    // to spare (kept while it holds the part well) and its place snapped to
+    // whole texels, so shadows keep still while the camera moves.
     Vec3 lo(1e30f), hi(-1e30f);
-    for (const Vec3& c : corners) {
+    for (const Vec3& c : points) {
         Vec3 p = Vec3(view * Vec4(c, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    float extent = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y));
+    float needed = std::max(hi.x - lo.x, hi.y - lo.y);
+    float extent = fit_.extent;
+    if (needed > extent || needed < extent * kRefitBelow) extent = std::ceil(needed) + 1.0f;
     float texelWorld = extent / static_cast<float>(std::max(size_, 1));
     Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;
     centre = glm::floor(centre / texelWorld) * texelWorld;

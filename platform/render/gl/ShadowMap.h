@@ -8,6 +8,8 @@
 #include "platform/math/Math.h"
 #include "platform/render/gl/Gl.h"
 
+#include <vector>
+
 namespace dt {
 
 class Camera;
@@ -17,8 +19,10 @@ public:
     ~ShadowMap();
     // (Re)makes the depth texture at size × size; false when the driver refuses.
     bool Resize(int size);
-    // Fits the light's view around what camera sees up to distance.
-    void Fit(const Camera& camera, float aspect, const Vec3& lightDirection, float distance);
+    // Fits the light's view around what camera sees up to distance, between
+    // the heights (lowest, highest) where there is something to see; with
+    // the lowest above the highest, the whole of that part of the view.
+    void Fit(const Camera& camera, float aspect, const Vec3& lightDirection, float distance, Vec2 heights);
 
     GLuint framebuffer() const { return fbo_; }
     GLuint texture() const { return depth_; }
@@ -45,6 +49,7 @@ private:
     GLuint fbo_ = 0, depth_ = 0;
     int size_ = 0;
     Placement fit_, drawn_;
+    std::vector<Vec3> fitPoints_;
     uint64_t drawnFrame_ = 0;
     bool hasDrawing_ = false;
 };
