@@ -96,6 +96,40 @@ void RoundedBox(ConvexBuilder& b, Vec3 h, float r, int steps) {
         }
 }
 
+// A box with its edges and corners cut flat, r deep: a bevel as the shadow
+// map sees it, in 44 triangles where a rounded one takes 108 or more.
+void ChamferedBox(ConvexBuilder& b, Vec3 h, float r) {
+    Vec3 inner = h - Vec3(r);
+    // Where the cut at the corner on sides s meets the face across axis.
+    auto at = [&](Vec3 s, int axis) {
+        Vec3 p = s * inner;
+        p[axis] = s[axis] * h[axis];
+        return p;
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (float side : {-1.0f, 1.0f}) {
+            auto sides = [&](float su, float sv) {
+                Vec3 s;
+                s[axis] = side;
+                s[u] = su;
+                s[v] = sv;
+                return s;
+            };
+            b.Quad(at(sides(-1, -1), axis), at(sides(1, -1), axis), at(sides(1, 1), axis), at(sides(-1, 1), axis));
+            // The cut along this face's edge on the +u side of the -u one: each edge once.
+            for (float su : {-1.0f, 1.0f})
+                b.Quad(at(sides(su, -1), axis), at(sides(su, 1), axis), at(sides(su, 1), u), at(sides(su, -1), u));
+        }
+    }
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f})
+            for (float z : {-1.0f, 1.0f}) {
+                Vec3 s(x, y, z);
+                b.Triangle(at(s, 0), at(s, 1), at(s, 2), {0, 0}, {1, 0}, {0, 1});
+            }
+}
+
 // Rings from the bottom pole to the top one: y and radius scale of each ring.
 void Lathe(ConvexBuilder& b, const std::vector<Vec2>& profile, float rx, float rz, int segments) {
     for (size_t r = 0; r + 1 < profile.size(); ++r) {
@@ -134,7 +168,7 @@ void Hemisphere(std::vector<Vec2>& profile, int rings, float fromDeg, float toDe
 ShapeSettings ShapeSettings::Coarser() const {
     ShapeSettings coarse = *this;
     if (shape == MeshShape::RoundedBox)
-        coarse.segments = 4;  // one bevel step
+        coarse.segments = 3;  // cut flat
     else if (shape != MeshShape::Box && shape != MeshShape::Wedge)
         coarse.segments = std::min(segments, std::max(6, segments / 2));
     return coarse;
@@ -158,8 +192,10 @@ std::shared_ptr<Mesh> ProceduralMesh::Make(const ShapeSettings& s) {
             float r = std::clamp(s.roundness, 0.0f, std::min({h.x, h.y, h.z}));
             if (r <= 0)
                 Box(b, h);
+            else if (segments < 4)
+                ChamferedBox(b, h, r);
             else
-                RoundedBox(b, h, r, std::max(1, segments / 4));
+                RoundedBox(b, h, r, segments / 4);
             break;
         }
         case MeshShape::Sphere: {

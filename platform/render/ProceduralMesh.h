@@ -15,7 +15,7 @@ struct ShapeSettings {
     MeshShape shape = MeshShape::None;
     Vec3 size{1.0f};
     float roundness = 0.1f;  // corner radius of a rounded box, in units
-    int segments = 12;       // around a round shape; a rounded box bevels in segments / 4 steps
+    int segments = 12;       // around a round shape; a rounded box bevels in segments / 4 steps, or below 4 is cut flat
     bool operator==(const ShapeSettings&) const = default;
     // The same shape with fewer facets, for the shadow map: a shadow's
     // outline is a few texels wide, its facets are never seen.

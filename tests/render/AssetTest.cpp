@@ -5,6 +5,9 @@
 #include "platform/render/ProceduralMesh.h"
 #include "tests/render/SceneFixture.h"
 
+#include <string>
+#include <vector>
+
 using namespace dt;
 
 class RenderAssets : public test::SceneTest {};
@@ -82,16 +85,28 @@ TEST_F(RenderAssets, MaterialSwapAndSceneErrorsOnRenderers) {
 
 TEST_F(RenderAssets, ShapesFillTheirSizeFacingOutwards) {
     MakeEngine();
+    // Each shape, and the copy with fewer facets that the shadow map draws.
+    const Vec3 size{1.2f, 2.0f, 0.8f};
+    std::vector<ShapeSettings> shapes;
     for (MeshShape shape : {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Sphere, MeshShape::Cylinder,
                             MeshShape::Capsule, MeshShape::Cone, MeshShape::Wedge}) {
-        SCOPED_TRACE(EnumName(shape));
-        Vec3 size{1.2f, 2.0f, 0.8f};
-        auto mesh = ProceduralMesh::Make({shape, size, 0.2f, 12});
+        shapes.push_back({shape, size, 0.2f, 12});
+        shapes.push_back(shapes.back().Coarser());
+    }
+    for (const ShapeSettings& settings : shapes) {
+        SCOPED_TRACE(std::string(EnumName(settings.shape)) + ", " + std::to_string(settings.segments) + " segments");
+        auto mesh = ProceduralMesh::Make(settings);
         ASSERT_FALSE(mesh->indices.empty());
         ASSERT_EQ(mesh->indices.size() % 3, 0u);
+        if (settings.shape == MeshShape::RoundedBox && settings.segments < 4) {
+            EXPECT_EQ(mesh->indices.size(), 44u * 3) << "cut flat: six faces, twelve edges, eight corners";
+        }
         EXPECT_EQ(mesh->normals.size(), mesh->positions.size());
         EXPECT_EQ(mesh->uvs.size(), mesh->positions.size());
-        for (int a = 0; a < 3; ++a) EXPECT_NEAR(mesh->bounds.size[a], size[a], 1e-4f);
+        // Round outlines of fewer facets fall short of the size across their flats.
+        if (settings.segments % 4 == 0 || settings.shape == MeshShape::RoundedBox) {
+            for (int a = 0; a < 3; ++a) EXPECT_NEAR(mesh->bounds.size[a], size[a], 1e-4f);
+        }
         Vec3 inside{0.0f};
         for (const Vec3& p : mesh->positions) inside += p / static_cast<float>(mesh->positions.size());
         for (size_t i = 0; i < mesh->indices.size(); i += 3) {
