@@ -250,6 +250,9 @@ void BM_Level3FrameAt(benchmark::State& state) {
     Replay(*engine, Touches(touches.begin() + static_cast<std::ptrdiff_t>(frames - 1), touches.begin() + static_cast<std::ptrdiff_t>(frames)), seconds);
     Renderer& renderer = drawing.renderer();
     RenderTarget& target = drawing.target();
+    // Once untimed: the first drawing builds the programs and the rasteriser's code.
+    renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+    glFinish();
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
