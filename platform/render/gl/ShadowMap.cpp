@@ -5,6 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <iterator>
+
 namespace dt {
 
 namespace {
@@ -60,21 +63,24 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirecti
     // looking down reaches far below the ground, and a box fitted round
     // that would spend most of its texels on it. The part's corners are the
     // slice's corners inside the heights and its edges' crossings of them.
-    std::vector<Vec3>& points = fitPoints_;
-    points.clear();
+    Vec3 points[8 + 12 * 2];
+    int count = 0;
     if (heights.x <= heights.y) {
         for (const Vec3& c : corners)
-            if (c.y >= heights.x && c.y <= heights.y) points.push_back(c);
+            if (c.y >= heights.x && c.y <= heights.y) points[count++] = c;
         for (int a = 0; a < 8; ++a)
             for (int bit : {1, 2, 4}) {
                 int b = a | bit;
                 if (b == a) continue;  // each edge once, from the corner with the bit clear
                 const Vec3 &p = corners[a], &q = corners[b];
                 for (float h : {heights.x, heights.y})
-                    if ((p.y - h) * (q.y - h) < 0) points.push_back(glm::mix(p, q, (h - p.y) / (q.y - p.y)));
+                    if ((p.y - h) * (q.y - h) < 0) points[count++] = glm::mix(p, q, (h - p.y) / (q.y - p.y));
             }
     }
-    if (points.empty()) points.assign(std::begin(corners), std::end(corners));
+    if (count == 0) {  // nothing between the heights: the whole slice
+        std::copy(std::begin(corners), std::end(corners), points);
+        count = 8;
+    }
     Vec3 dir = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : Vec3(0, -1, 0);
     Quat rotation = math::LookRotation(dir, std::abs(dir.y) > 0.99f ? math::kForward : math::kUp);
     Mat4 view = Camera::ViewMatrix(Vec3(0.0f), rotation);
@@ -82,8 +88,8 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirecti
     // to spare (kept while it holds the part well) and its place snapped to
     // whole texels, so shadows keep still while the camera moves.
     Vec3 lo(1e30f), hi(-1e30f);
-    for (const Vec3& c : points) {
-        Vec3 p = Vec3(view * Vec4(c, 1.0f));
+    for (int i = 0; i < count; ++i) {
+        Vec3 p = Vec3(view * Vec4(points[i], 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }

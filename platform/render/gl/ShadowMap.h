@@ -8,8 +8,6 @@
 #include "platform/math/Math.h"
 #include "platform/render/gl/Gl.h"
 
-#include <vector>
-
 namespace dt {
 
 class Camera;
@@ -49,7 +47,6 @@ private:
     GLuint fbo_ = 0, depth_ = 0;
     int size_ = 0;
     Placement fit_, drawn_;
-    std::vector<Vec3> fitPoints_;
     uint64_t drawnFrame_ = 0;
     bool hasDrawing_ = false;
 };
