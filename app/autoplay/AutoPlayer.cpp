@@ -2,10 +2,10 @@
 
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
-#include "game/monsters/MonsterEnemy.h"
-#include "game/monsters/MyMonster.h"
+#include "game/monsters/Monster.h"
+#include "game/monsters/Dino.h"
 #include "game/player/Player.h"
-#include "game/wall/MountainIce.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -142,7 +142,7 @@ void AutoPlayer::EndFrame() {
         if (PressButton(kEarn)) Moment("continue", "pressed continue");
         return;
     }
-    MountainIce* mountain = MountainIce::MyInstance();
+    LevelOutcome* mountain = LevelOutcome::MyInstance();
     if (!gm->CheckState(GameState::Play) || !mountain) return;
     // The level is looked up once, when play begins.
     if (!looked_ && !mountain->dinoSave && !mountain->dinoFail) {
@@ -210,7 +210,7 @@ void AutoPlayer::Observe() {
         laidBefore_ = view_.LaidCubes();
     }
     const Player& player = *view_.player;
-    const MountainIce* mountain = MountainIce::MyInstance();
+    const LevelOutcome* mountain = LevelOutcome::MyInstance();
     for (size_t i = 0; i < view_.blocks.size(); ++i) {
         const LevelView::Block& b = view_.blocks[i];
         if (broken_[i] || (b.object && b.object->activeInHierarchy())) continue;
@@ -246,7 +246,7 @@ double AutoPlayer::WallFalls(int spare) const {
     const int cubes = view_.LaidCubes() - spare;
     auto picks = [this](double t) {
         int n = 0;
-        for (const Ref<MonsterEnemy>& e : view_.enemies) {
+        for (const Ref<Monster>& e : view_.enemies) {
             if (!e || (e->myAnimator && e->myAnimator->GetBool("die"))) continue;
             double round = e->waitAttacking + kEnemyRound;
             double away = view_.ZoneDistance(Ground(e->transform().position()));
@@ -274,7 +274,7 @@ void AutoPlayer::ChooseTask() {
     const double speed = std::max(player.moveSpeed, 0.1f);
     const int damage = player.punchingIceDamage;
     const double falls = WallFalls(0), low = WallFalls(kSpareCubes);
-    const MountainIce* mountainState = MountainIce::MyInstance();
+    const LevelOutcome* mountainState = LevelOutcome::MyInstance();
     // The block that opens the mountain needs only to break in time.
     const bool lastPiece = mountainState && mountainState->AllCountIce <= 1;
     const double releases = kRelease * player.cubeInsCount + kHang + kLayStep;
@@ -448,8 +448,8 @@ void AutoPlayer::Rescue(GameManager& gm) {
         task_ = Task::None;
         Moment("freed", "the dinosaur is free, " + Fixed(now_ - playedAt_) + " s after play");
     }
-    const MountainIce* mountain = MountainIce::MyInstance();
-    MyMonster* dino = mountain ? mountain->myMonster.Get() : nullptr;
+    const LevelOutcome* mountain = LevelOutcome::MyInstance();
+    Dino* dino = mountain ? mountain->myMonster.Get() : nullptr;
     if (!dino) return;
     if (!riding_) {
         if (!dino->move) return;
@@ -459,7 +459,7 @@ void AutoPlayer::Rescue(GameManager& gm) {
     }
     if (dino->killEnemy > kills_) {
         kills_ = dino->killEnemy;
-        const MonsterEnemy* prey = dino->monsterEnemy.Get();
+        const Monster* prey = dino->monsterEnemy.Get();
         Moment("kill", (prey ? prey->gameObject().name : std::string("an enemy")) + " down (" + std::to_string(kills_) +
                            " of " + std::to_string(gm.enemyCount) + ")");
     }
@@ -468,9 +468,9 @@ void AutoPlayer::Rescue(GameManager& gm) {
         return;
     }
     const Vec2 at = Ground(dino->transform().position());
-    const MonsterEnemy* prey = nullptr;
+    const Monster* prey = nullptr;
     float nearest = std::numeric_limits<float>::max();
-    for (const Ref<MonsterEnemy>& e : view_.enemies) {
+    for (const Ref<Monster>& e : view_.enemies) {
         if (!e || !e->gameObject().activeInHierarchy() || (e->myAnimator && e->myAnimator->GetBool("die"))) continue;
         float d = glm::distance(at, Ground(e->transform().position()));
         if (d < nearest) {

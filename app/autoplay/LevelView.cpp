@@ -3,12 +3,12 @@
 #include "app/autoplay/Pathfinder.h"
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
-#include "game/monsters/MonsterEnemy.h"
-#include "game/player/IceTrigger.h"
+#include "game/monsters/Monster.h"
+#include "game/player/IceBlock.h"
 #include "game/player/Player.h"
-#include "game/wall/BackIceCube.h"
-#include "game/wall/EnableToDie02.h"
-#include "game/wall/MountainIce.h"
+#include "game/wall/WallZone.h"
+#include "game/wall/CountingPiece.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexHullCollider.h"
@@ -74,7 +74,7 @@ Aabb BlockBox(const GameObject& block) {
 bool LevelView::Find(Scene& scene) {
     *this = LevelView();
     GameManager* gm = GameManager::Instance();
-    MountainIce* mountain = MountainIce::MyInstance();
+    LevelOutcome* mountain = LevelOutcome::MyInstance();
     if (!gm || !gm->player || !mountain) return false;
     player = gm->player;
     const Transform& character = player->transform();
@@ -87,17 +87,17 @@ bool LevelView::Find(Scene& scene) {
         if (c && !coin && c->shape() != Collider::Shape::Plane) colliders_.push_back(c);
         if (!o.activeInHierarchy()) continue;
         if (coin) coins.push_back(coin);
-        if (o.CompareTag("IceCube") && o.GetComponent<IceTrigger>()) {
+        if (o.CompareTag("IceCube") && o.GetComponent<IceBlock>()) {
             // Named by its path inside the level.
             std::string path = o.Path();
             Block b{&o, path.substr(path.find('/') + 1), o.GetComponent<FractureGeometry>(), false};
             if (b.ice && b.ice->piecesRoot)
-                b.counting = b.ice->piecesRoot->GetComponentInChildren<EnableToDie02>(true) != nullptr;
+                b.counting = b.ice->piecesRoot->GetComponentInChildren<CountingPiece>(true) != nullptr;
             blocks.push_back(b);
         } else if (o.CompareTag("Enemy")) {
-            if (MonsterEnemy* e = o.GetComponent<MonsterEnemy>()) enemies.push_back(e);
-        } else if (o.CompareTag("BackIceCube") && !wall) {
-            wall = o.GetComponent<BackIceCube>();
+            if (Monster* e = o.GetComponent<Monster>()) enemies.push_back(e);
+        } else if (o.CompareTag("WallZone") && !wall) {
+            wall = o.GetComponent<WallZone>();
             if (const BoxCollider* zone = o.GetComponent<BoxCollider>()) {
                 Aabb box = WorldBox(*zone);
                 zoneMin = Ground(box.min);

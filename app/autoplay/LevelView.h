@@ -12,11 +12,11 @@
 
 namespace dt {
 
-class BackIceCube;
+class WallZone;
 class Coin;
 class Collider;
 class FractureGeometry;
-class MonsterEnemy;
+class Monster;
 class Pathfinder;
 class Player;
 class Scene;
@@ -46,9 +46,9 @@ public:
     };
 
     Ref<Player> player;
-    Ref<BackIceCube> wall;
+    Ref<WallZone> wall;
     std::vector<Block> blocks;
-    std::vector<Ref<MonsterEnemy>> enemies;
+    std::vector<Ref<Monster>> enemies;
     std::vector<Ref<Coin>> coins;       // lying in the level, to pick up on the way
     Vec2 zoneMin{0.0f}, zoneMax{0.0f};  // the wall zone's trigger volume on the ground
 

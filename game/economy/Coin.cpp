@@ -1,7 +1,7 @@
 #include "game/economy/Coin.h"
 
-#include "game/economy/CoinManager.h"
-#include "game/feel/TapticManager.h"
+#include "game/economy/Wallet.h"
+#include "game/feel/HapticFeedback.h"
 #include "game/flow/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"

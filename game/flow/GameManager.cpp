@@ -1,9 +1,9 @@
 #include "game/flow/GameManager.h"
 
-#include "game/economy/CoinManager.h"
-#include "game/feel/TapticManager.h"
+#include "game/economy/Wallet.h"
+#include "game/feel/HapticFeedback.h"
 #include "game/flow/PanelManager.h"
-#include "game/levels/FileManager.h"
+#include "game/levels/SaveFile.h"
 #include "game/levels/LevelManager.h"
 #include "game/player/Player.h"
 #include "platform/core/Engine.h"
@@ -46,9 +46,9 @@ void GameManager::Awake() {
     if (!PublisherSdk::IsInitialized()) PublisherSdk::OnInitialized().Add<&GameManager::OnInitialized>(this);
     panelManager = GetComponent<PanelManager>();
     levelManager = GetComponent<LevelManager>();
-    coinManager = GetComponent<CoinManager>();
-    tapticManager = GetComponent<TapticManager>();
-    fileManager = GetComponent<FileManager>();
+    coinManager = GetComponent<Wallet>();
+    tapticManager = GetComponent<HapticFeedback>();
+    fileManager = GetComponent<SaveFile>();
     if (levelManager && levelManager->IsLevelUp()) {
         if (panelManager) panelManager->ChangeState(Panels::HomePanel, true, 0);
         levelManager->LevelUp(false);

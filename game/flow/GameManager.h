@@ -12,9 +12,9 @@ namespace dt {
 
 class PanelManager;
 class LevelManager;
-class CoinManager;
-class TapticManager;
-class FileManager;
+class Wallet;
+class HapticFeedback;
+class SaveFile;
 class Player;
 class FloatingJoystick;
 class Text;
@@ -26,9 +26,9 @@ public:
     GameState gameState = GameState::Start;
     Ref<PanelManager> panelManager;
     Ref<LevelManager> levelManager;
-    Ref<CoinManager> coinManager;
-    Ref<TapticManager> tapticManager;
-    Ref<FileManager> fileManager;
+    Ref<Wallet> coinManager;
+    Ref<HapticFeedback> tapticManager;
+    Ref<SaveFile> fileManager;
     Ref<VirtualCamera> followcamVirtual03;
     Ref<GameObject> camera00, camera01, camera02;
     Ref<GameObject> tipObject, tipSlide, safetyUI;

@@ -1,6 +1,6 @@
 #include "game/flow/HUDPanel.h"
 
-#include "game/economy/CoinManager.h"
+#include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "platform/input/Input.h"
@@ -18,7 +18,7 @@ void HUDPanel::Reflect(Fields<HUDPanel>& f) {
 }
 
 void HUDPanel::OnEnable() {
-    CoinManager::UpdateCoinText.Add<&HUDPanel::UpdateCoinText>(this);
+    Wallet::UpdateCoinText.Add<&HUDPanel::UpdateCoinText>(this);
     UpdateCoinText();
     int level = GameManager::Instance()->levelManager->GetLevel();
     if (PublisherSdk::IsInitialized()) PublisherSdk::LevelStarted(std::to_string(level));
@@ -32,7 +32,7 @@ void HUDPanel::Update() {
     }
 }
 
-void HUDPanel::OnDisable() { CoinManager::UpdateCoinText.Remove<&HUDPanel::UpdateCoinText>(this); }
+void HUDPanel::OnDisable() { Wallet::UpdateCoinText.Remove<&HUDPanel::UpdateCoinText>(this); }
 
 void HUDPanel::UpdateCoinText() {
     if (coinText) coinText->SetText(std::to_string(GameManager::Instance()->coinManager->GetTotalCoin()));

@@ -1,7 +1,7 @@
 #include "game/flow/LevelCompletePanel.h"
 
-#include "game/economy/CoinManager.h"
-#include "game/economy/SpreadCollectable.h"
+#include "game/economy/Wallet.h"
+#include "game/economy/CoinBurst.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/WaitAndEnable.h"
 #include "game/levels/LevelManager.h"
@@ -32,7 +32,7 @@ void LevelCompletePanel::Reflect(Fields<LevelCompletePanel>& f) {
 
 void LevelCompletePanel::OnEnable() {
     GameManager* gm = GameManager::Instance();
-    CoinManager& wallet = *gm->coinManager;
+    Wallet& wallet = *gm->coinManager;
     ShowTotal(wallet.GetTotalCoin());
     // The label shows what was earned; a multiplier shows only in the payout.
     if (levelCoinText) levelCoinText->SetText("+" + std::to_string(wallet.LevelCoin()));
@@ -59,7 +59,7 @@ void LevelCompletePanel::Replay() { GameManager::Instance()->SetState(GameState:
 
 Sequence LevelCompletePanel::SpreadCoins() {
     co_await Wait(0.2f);
-    const CoinManager& wallet = *GameManager::Instance()->coinManager;
+    const Wallet& wallet = *GameManager::Instance()->coinManager;
     int coin = wallet.LevelCoin() * wallet.Multiplier();
     if (spreadCollectable) spreadCollectable->Spawn();
     UpdateCoinText(coin);
@@ -67,7 +67,7 @@ Sequence LevelCompletePanel::SpreadCoins() {
 
 Sequence LevelCompletePanel::UpdateCoinText(int coin) {
     co_await Wait(1.5f);  // the coins are on their way meanwhile
-    CoinManager& wallet = *GameManager::Instance()->coinManager;
+    Wallet& wallet = *GameManager::Instance()->coinManager;
     int totalCoin = wallet.GetTotalCoin();
     wallet.UpdateCoin(coin, false, true);
     // Small payments count up one by one; large ones jump to 25 short first.

@@ -11,7 +11,7 @@
 namespace dt {
 
 class Text;
-class SpreadCollectable;
+class CoinBurst;
 
 class LevelCompletePanel : public Component {
 public:
@@ -20,7 +20,7 @@ public:
     Ref<GameObject> levelCollectable;
     Ref<Text> totalCoinText;
     Ref<Text> levelCoinText;
-    Ref<SpreadCollectable> spreadCollectable;
+    Ref<CoinBurst> spreadCollectable;
     int levelCoin = 0;  // kept for the scene; the earned coins come from the wallet
 
     void OnEnable() override;

@@ -1,14 +1,14 @@
 #include "game/player/Player.h"
 
 #include "game/flow/GameManager.h"
-#include "game/monsters/MyMonster.h"
-#include "game/player/IceCubeObject.h"
-#include "game/player/IceTrigger.h"
-#include "game/player/ObjectPool.h"
-#include "game/player/TriggerExplosionOnCollision.h"
-#include "game/wall/BackCube.h"
-#include "game/wall/BackIceCube.h"
-#include "game/wall/MountainIce.h"
+#include "game/monsters/Dino.h"
+#include "game/player/FlyingCube.h"
+#include "game/player/IceBlock.h"
+#include "game/wall/CubePool.h"
+#include "game/player/BreakableIce.h"
+#include "game/wall/WallCube.h"
+#include "game/wall/WallZone.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -91,7 +91,7 @@ void Player::Validate(DataProblems& problems) const {
 
 void Player::Update() {
     GameManager* gm = GameManager::Instance();
-    MountainIce* mountain = MountainIce::MyInstance();
+    LevelOutcome* mountain = LevelOutcome::MyInstance();
     bool playing = gm && gm->CheckState(GameState::Play);
     bool saved = mountain && mountain->dinoSave;
     bool failed = mountain && mountain->dinoFail;
@@ -158,7 +158,7 @@ void Player::RescueRun() {
     }
     if (math::Distance(p, dino) >= kDinoReach) return;
     gameObject().SetActive(false);
-    MountainIce* mountain = MountainIce::MyInstance();
+    LevelOutcome* mountain = LevelOutcome::MyInstance();
     if (mountain && mountain->playerTemp) mountain->playerTemp->SetActive(true);
     myMonster->ExampleCoroutine02();
 }
@@ -166,7 +166,7 @@ void Player::RescueRun() {
 // ---- every physics step: the dig look-out and the wall-laying pulse ---------------
 
 void Player::FixedUpdate() {
-    MountainIce* mountain = MountainIce::MyInstance();
+    LevelOutcome* mountain = LevelOutcome::MyInstance();
     bool saved = mountain && mountain->dinoSave;
     bool failed = mountain && mountain->dinoFail;
     if (!swing && !move && !saved && !failed) LookOut();
@@ -178,7 +178,7 @@ void Player::LookOut() {
     if (!Physics::Raycast(transform().position(), transform().forward(), hit, rayCastDistance, kDigLayerMask)) return;
     GameObject& block = hit.collider->gameObject();
     if (!block.CompareTag("IceCube")) return;
-    IceTrigger* trigger = block.GetComponent<IceTrigger>();
+    IceBlock* trigger = block.GetComponent<IceBlock>();
     if (!trigger) return;
     if (fractureOn) fractureOn->Explosives = block.GetComponent<FractureGeometry>();
     if (myAnimator) myAnimator->SetBool("dig", true);
@@ -190,15 +190,15 @@ void Player::LookOut() {
 // ---- the wall zone ------------------------------------------------------------------
 
 void Player::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("BackIceCube")) return;
-    backIceCube = other.GetComponent<BackIceCube>();
+    if (!other.CompareTag("WallZone")) return;
+    backIceCube = other.GetComponent<WallZone>();
     defensePos = true;
     enumWait = true;
     if (backIceCube && backIceCube->tip && backIceCube->tipArrow) backIceCube->tipArrow->SetActive(false);
 }
 
 void Player::OnTriggerExit(Collider& other) {
-    if (!other.CompareTag("BackIceCube")) return;
+    if (!other.CompareTag("WallZone")) return;
     defensePos = false;
     enumWait = false;
 }
@@ -206,7 +206,7 @@ void Player::OnTriggerExit(Collider& other) {
 // ---- digging ----------------------------------------------------------------------
 
 void Player::Digging() {
-    MountainIce* mountain = MountainIce::MyInstance();
+    LevelOutcome* mountain = LevelOutcome::MyInstance();
     if (mountain && mountain->dinoFail) return;
     if (fractureOn) fractureOn->CrackCube(*this);
 }
@@ -223,12 +223,12 @@ Sequence Player::ExampleCoroutineCube(Ref<GameObject> tPos, std::vector<Ref<Game
         co_await Wait(kReleaseStep);
         if (!cubeMaster || !tPos) co_return;
         GameObject* cube = Instantiate(*cubeMaster, tPos->transform().position(), math::kIdentity);
-        if (IceCubeObject* flying = cube->GetComponent<IceCubeObject>()) flying->StartMove(posRounds);
+        if (FlyingCube* flying = cube->GetComponent<FlyingCube>()) flying->StartMove(posRounds);
     }
 }
 
 void Player::AddBlock() {
-    ObjectPool* pool = ObjectPool::MyInstance();
+    CubePool* pool = CubePool::MyInstance();
     GameObject* cube = pool ? pool->GetPooledObject() : nullptr;
     // With the pool exhausted nothing is carried: the count stays the stack's length.
     if (!cube || !backParent || backPosition.size() < 3) return;
@@ -253,23 +253,23 @@ void Player::EnableBlock(int index) {
 
 // ---- laying cubes into the wall -----------------------------------------------------
 
-Sequence Player::ExampleCoroutine(Ref<BackIceCube> wall) {
+Sequence Player::ExampleCoroutine(Ref<WallZone> wall) {
     enumWait = false;
     co_await Wait(kLayingStep);
     MoveCube(wall.Get());
     enumWait = true;
 }
 
-void Player::MoveCube(BackIceCube* wall) {
+void Player::MoveCube(WallZone* wall) {
     if (!wall || wall->backCubePositions.empty() || blocks.empty()) return;
     Ref<GameObject> cube = blocks.back();
     Ref<GameObject> slot = wall->backCubePositions.front();
     if (cube) {
-        MountainIce* mountain = MountainIce::MyInstance();
+        LevelOutcome* mountain = LevelOutcome::MyInstance();
         Transform* wallParent = mountain && mountain->wallParent ? &mountain->wallParent->transform() : nullptr;
         cube->transform().SetParent(wallParent, true);
         if (slot) cube->transform().SetRotation(slot->transform().rotation());
-        if (BackCube* laid = cube->GetComponent<BackCube>()) {
+        if (WallCube* laid = cube->GetComponent<WallCube>()) {
             laid->target = slot;
             laid->move = true;
         }

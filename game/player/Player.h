@@ -15,12 +15,12 @@
 namespace dt {
 
 class Animator;
-class BackIceCube;
+class WallZone;
 class FloatingJoystick;
-class IceTrigger;
-class MyMonster;
+class IceBlock;
+class Dino;
 class RigidBody;
-class TriggerExplosionOnCollision;
+class BreakableIce;
 
 class Player : public Component {
 public:
@@ -43,9 +43,9 @@ public:
     Ref<GameObject> trailWeapon;
     TemplateRef bloodPart;
     Vec3 rayCastSize{0.0f};
-    Ref<TriggerExplosionOnCollision> fractureOn;
-    Ref<IceTrigger> iceTrigger;  // the block being dug
-    Ref<MyMonster> myMonster;
+    Ref<BreakableIce> fractureOn;
+    Ref<IceBlock> iceTrigger;  // the block being dug
+    Ref<Dino> myMonster;
     float moveSpeed = 0.0f;
     float moveSpeed02 = 0.0f;  // the run to the dinosaur
     float rayCastDistance = 0.0f;
@@ -71,8 +71,8 @@ public:
     void AddBlock();
     void EnableBlock(int index);
     // Lays the top carried cube into the wall; one laying step of 0.2 s.
-    void MoveCube(BackIceCube* backIceCube);
-    Sequence ExampleCoroutine(Ref<BackIceCube> backIceCube);
+    void MoveCube(WallZone* backIceCube);
+    Sequence ExampleCoroutine(Ref<WallZone> backIceCube);
 
     static void Reflect(Fields<Player>& f);
     void Validate(DataProblems& problems) const;
@@ -84,7 +84,7 @@ private:
     void RescueRun();
 
     Ref<GameObject> mPos;
-    Ref<BackIceCube> backIceCube;
+    Ref<WallZone> backIceCube;
     bool enumWait = false;
     bool once = false;
     bool once02 = false;

@@ -4,10 +4,10 @@
 // only presses play loses the first level.
 #include "app/HeadlessRunner.h"
 #include "app/autoplay/AutoPlayer.h"
-#include "game/economy/CoinManager.h"
+#include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
-#include "game/wall/MountainIce.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/Texture.h"
 #include "platform/services/PreferenceStore.h"
@@ -107,8 +107,8 @@ TEST_F(AutoPlay, OnlyPressingPlayLosesLevelOne) {
     for (int f = 1; f <= 120 * 60 && !Traced(R"("path":"Canvas/GameOverPanel","on":true)"); ++f) RunUntil(f / 60.0);
     EXPECT_TRUE(Traced(R"("kind":"level_started","level":"1")"));
     ASSERT_TRUE(Traced(R"("path":"Canvas/GameOverPanel","on":true)")) << "the wall never fell";
-    EXPECT_TRUE(MountainIce::MyInstance()->dinoFail);
-    EXPECT_FALSE(MountainIce::MyInstance()->dinoSave);
+    EXPECT_TRUE(LevelOutcome::MyInstance()->dinoFail);
+    EXPECT_FALSE(LevelOutcome::MyInstance()->dinoSave);
     EXPECT_EQ(CountTraced(R"("kind":"level_failed")"), 1);
     for (const char* key : {"Level", "LevelIndex", "Session", "Coin"})
         EXPECT_FALSE(Traced(std::string(R"("ev":"pref","key":")") + key + "\"")) << key;

@@ -1,7 +1,7 @@
 // A coin lying in the level counts once, with one medium tap, when the
 // character lands on it.
 #include "game/economy/Coin.h"
-#include "game/economy/CoinManager.h"
+#include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"

@@ -1,6 +1,6 @@
 // The player's dinosaur: breaking free, taking its rider, being driven with
 // the joystick, and killing the enemies it touches until the level is won.
-#include "game/economy/CoinManager.h"
+#include "game/economy/Wallet.h"
 #include "game/player/Player.h"
 #include "game/flow/PanelManager.h"
 #include "platform/anim/Animator.h"
@@ -20,11 +20,11 @@ protected:
         level.dino = R"("Dino")";
         level.objects = (enemies.empty() ? Enemy("E1", "[0, 0.8, -6]") : enemies) +
                         R"({"template": "templates/monsters/Dino.json", "name": "Dino", "position": [0, 0.8, 6],
-                            "components": [{"type": "MyMonster", "targetRot": "Facing"}]},
+                            "components": [{"type": "Dino", "targetRot": "Facing"}]},
                            {"name": "Facing", "rotation": [0, 180, 0]},)";
         Build(level);
     }
-    MyMonster& dino() const { return Get<MyMonster>("Dino"); }
+    Dino& dino() const { return Get<Dino>("Dino"); }
     // A finger on the joystick, pushed by (dx, dy) pixels.
     void Push(float dx, float dy) {
         Input::Current().QueueDown(0, {540, 800});
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(DinoTest, BreakingFreeTakes4Point6SecondsToCallTheRider) {
     BuildWithDino();
-    MyMonster& d = dino();
+    Dino& d = dino();
     Object("Cameras/camera01").SetActive(true);
     GameObject& shell = Object("Dino/Shell");
     MeshRenderer& body = Get<MeshRenderer>("Dino/Model/Body");
@@ -86,7 +86,7 @@ TEST_F(DinoTest, BreakingFreeTakes4Point6SecondsToCallTheRider) {
 
 TEST_F(DinoTest, DrivenAtOneSpeedWhateverThePushAndStoppedWhenLetGo) {
     BuildWithDino();
-    MyMonster& d = dino();
+    Dino& d = dino();
     d.joystick = gm().joystick;
     d.move = true;
     d.myAnimator->SetEnabled(true);
@@ -123,14 +123,14 @@ TEST_F(DinoTest, EachTouchedEnemyDiesForTenCoinsAndTheLastOneWins) {
     std::string enemies;
     for (int i = 1; i <= 3; ++i)
         enemies += R"({"name": "E)" + std::to_string(i) + R"(", "tag": "Enemy", "position": [)" + std::to_string(i * 2) +
-                   R"(, 0.8, 0], "components": [{"type": "MonsterEnemy", "bloodPool": "templates/monsters/BloodPool.json"},
+                   R"(, 0.8, 0], "components": [{"type": "Monster", "bloodPool": "templates/monsters/BloodPool.json"},
                      {"type": "BoxCollider", "isTrigger": true}]},)";
     BuildWithDino(enemies);
     Object("HUD").SetActive(true);
-    MyMonster& d = dino();
+    Dino& d = dino();
     gm().enemyCount = 3;
     d.move = true;
-    CoinManager& coins = *gm().coinManager;
+    Wallet& coins = *gm().coinManager;
     auto touch = [&](const std::string& name) { d.OnTriggerStay(Get<BoxCollider>(name)); };
 
     touch("Player");
@@ -138,7 +138,7 @@ TEST_F(DinoTest, EachTouchedEnemyDiesForTenCoinsAndTheLastOneWins) {
     for (int kill = 1; kill <= 3; ++kill) {
         SCOPED_TRACE(kill);
         std::string name = "E" + std::to_string(kill), next = "E" + std::to_string(kill % 3 + 1);
-        MonsterEnemy& e = enemy(name);
+        Monster& e = enemy(name);
         e.escape = true;
         touch(name);
         EXPECT_EQ(d.monsterEnemy.Get(), &e);

@@ -1,9 +1,9 @@
 // The flow of a level from the home panel: panels, states, reports, reloads.
-#include "game/economy/CoinManager.h"
+#include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
 #include "game/levels/LevelManager.h"
-#include "game/wall/MountainIce.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/services/PreferenceStore.h"
 #include "tests/support/GameRun.h"
 
@@ -78,8 +78,8 @@ TEST_F(GameFlow, CoinWalletStepsAndEvent) {
     static int raised = 0;
     raised = 0;
     auto count = [] { ++raised; };
-    CoinManager::UpdateCoinText.Add(+count);
-    CoinManager& wallet = *GameManager::Instance()->coinManager;
+    Wallet::UpdateCoinText.Add(+count);
+    Wallet& wallet = *GameManager::Instance()->coinManager;
     EXPECT_EQ(wallet.GetTotalCoin(), 0);
     wallet.UpdateCoin(5, false, false);
     EXPECT_EQ(raised, 1);
@@ -92,7 +92,7 @@ TEST_F(GameFlow, CoinWalletStepsAndEvent) {
     wallet.UpdateCoin(4, true, false);
     EXPECT_EQ(wallet.LevelCoin(), 7);
     EXPECT_EQ(wallet.GetTotalCoin(), 3);
-    CoinManager::UpdateCoinText.Remove(+count);
+    Wallet::UpdateCoinText.Remove(+count);
     GameManager::Instance()->Replay();
     RunUntil(0.2);
     EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 0);
@@ -102,12 +102,12 @@ TEST_F(GameFlow, CoinWalletStepsAndEvent) {
 TEST_F(GameFlow, MountainStateIsFoundAnewAfterAReload) {
     StartGame();
     RunUntil(0.1);
-    MountainIce* first = MountainIce::MyInstance();
+    LevelOutcome* first = LevelOutcome::MyInstance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(MountainIce::MyInstance(), first);
+    EXPECT_EQ(LevelOutcome::MyInstance(), first);
     GameManager::Instance()->Replay();
     RunUntil(0.2);
-    MountainIce* second = MountainIce::MyInstance();
+    LevelOutcome* second = LevelOutcome::MyInstance();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
 }

@@ -1,13 +1,13 @@
 // The level-complete panel of the play scene: what opening it records and
 // shows, the payout its continue button starts, down to the reload into the
 // next level, and a whole won level ending in that payout.
-#include "game/economy/CoinManager.h"
-#include "game/economy/UICoin.h"
+#include "game/economy/Wallet.h"
+#include "game/economy/FlyingCoin.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
-#include "game/monsters/MonsterEnemy.h"
-#include "game/monsters/MyMonster.h"
-#include "game/wall/MountainIce.h"
+#include "game/monsters/Monster.h"
+#include "game/monsters/Dino.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -196,7 +196,7 @@ TEST_F(LevelComplete, ASecondPressDoesNothingAndTheCoinsLandOnTheCounter) {
     ASSERT_EQ(taps, 12u);
     int coins = 0;
     for (auto& o : engine_->activeScene()->objects())
-        if (o->GetComponent<UICoin>()) {
+        if (o->GetComponent<FlyingCoin>()) {
             ++coins;
             EXPECT_LT(glm::length(o->transform().position() - counter), 3.0f) << o->Path();
         }
@@ -227,18 +227,18 @@ TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
     GameManager& gm = *GameManager::Instance();
     ASSERT_TRUE(FramesUntil([&] { return gm.CheckState(GameState::Play); }, 12.0)) << "play never began";
 
-    MountainIce& mountain = *MountainIce::MyInstance();
+    LevelOutcome& mountain = *LevelOutcome::MyInstance();
     for (int i = 0; i < 4; ++i) {
         std::string block = "TestLevel/Mountain/Block" + std::to_string(i);
         Find(block).SetActive(false);
         Find(block + "Pieces").SetActive(true);
     }
     ASSERT_TRUE(mountain.dinoSave);
-    MyMonster& dino = *mountain.myMonster;
+    Dino& dino = *mountain.myMonster;
     ASSERT_TRUE(FramesUntil([&] { return dino.move; }, 12.0)) << "the ride never began";
     ASSERT_TRUE(FramesUntil(
         [&] {
-            for (const Ref<MonsterEnemy>& e : mountain.myMonsterEnemy)
+            for (const Ref<Monster>& e : mountain.myMonsterEnemy)
                 if (e && !e->myAnimator->GetBool("die")) {
                     Steer(e->transform().position() - dino.transform().position());
                     return false;
@@ -275,5 +275,5 @@ TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 20);
     EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 0);
-    EXPECT_NE(MountainIce::MyInstance(), nullptr) << "the next level is spawned";
+    EXPECT_NE(LevelOutcome::MyInstance(), nullptr) << "the next level is spawned";
 }

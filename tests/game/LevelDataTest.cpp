@@ -6,13 +6,13 @@
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
-#include "game/monsters/MonsterEnemy.h"
-#include "game/player/IceTrigger.h"
-#include "game/player/ObjectPool.h"
+#include "game/monsters/Monster.h"
+#include "game/player/IceBlock.h"
+#include "game/wall/CubePool.h"
 #include "game/player/Player.h"
-#include "game/wall/BackIceCube.h"
-#include "game/wall/EnableToDie02.h"
-#include "game/wall/MountainIce.h"
+#include "game/wall/WallZone.h"
+#include "game/wall/CountingPiece.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/data/Assets.h"
 #include "platform/data/SceneLoader.h"
@@ -76,38 +76,38 @@ TEST_F(LevelData, EachLevelHoldsWhatItsPlayNeeds) {
         Player& player = *GameManager::Instance()->player;
 
         // The mountain counts down exactly its pieces.
-        std::vector<MountainIce*> mountains = AllIn<MountainIce>(level);
+        std::vector<LevelOutcome*> mountains = AllIn<LevelOutcome>(level);
         ASSERT_EQ(mountains.size(), 1u);
-        MountainIce& mountain = *mountains[0];
-        EXPECT_EQ(mountain.AllCountIce, static_cast<int>(AllIn<EnableToDie02>(level).size()));
+        LevelOutcome& mountain = *mountains[0];
+        EXPECT_EQ(mountain.AllCountIce, static_cast<int>(AllIn<CountingPiece>(level).size()));
         EXPECT_GT(player.punchingIceDamage, 0) << "the blocks can be broken";
 
         // Blocks to dig away from the mountain, and a pool for every cube the level can hold.
-        std::vector<IceTrigger*> blocks = AllIn<IceTrigger>(level);
+        std::vector<IceBlock*> blocks = AllIn<IceBlock>(level);
         long outside = std::count_if(blocks.begin(), blocks.end(),
-                                     [](IceTrigger* b) { return !b->gameObject().GetComponentInParent<MountainIce>(); });
+                                     [](IceBlock* b) { return !b->gameObject().GetComponentInParent<LevelOutcome>(); });
         EXPECT_GE(outside, 6);
         EXPECT_LE(outside, 12);
-        std::vector<BackIceCube*> walls = AllIn<BackIceCube>(level);
-        std::vector<ObjectPool*> pools = AllIn<ObjectPool>(level);
+        std::vector<WallZone*> walls = AllIn<WallZone>(level);
+        std::vector<CubePool*> pools = AllIn<CubePool>(level);
         ASSERT_EQ(walls.size(), 1u);
         ASSERT_EQ(pools.size(), 1u);
         EXPECT_GE(pools[0]->amountToPool, walls[0]->countCube + player.cubeInsCount * static_cast<int>(blocks.size()));
 
         // Two to four enemies, all known to the mountain: one opens the level,
         // at least one waits, and every one has somewhere to flee.
-        std::vector<MonsterEnemy*> enemies = AllIn<MonsterEnemy>(level);
+        std::vector<Monster*> enemies = AllIn<Monster>(level);
         EXPECT_GE(enemies.size(), 2u);
         EXPECT_LE(enemies.size(), 4u);
         EXPECT_EQ(mountain.myMonsterEnemy.size(), enemies.size());
         int opening = 0, waiting = 0;
-        for (MonsterEnemy* e : enemies) {
+        for (Monster* e : enemies) {
             opening += e->allow;
             waiting += e->waitingEnemy;
             EXPECT_FALSE(e->escapePos.empty()) << e->gameObject().name;
             EXPECT_EQ(e->backIceCube.Get(), walls[0]) << e->gameObject().name;
             EXPECT_TRUE(std::any_of(mountain.myMonsterEnemy.begin(), mountain.myMonsterEnemy.end(),
-                                    [&](const Ref<MonsterEnemy>& m) { return m.Get() == e; }))
+                                    [&](const Ref<Monster>& m) { return m.Get() == e; }))
                 << e->gameObject().name;
         }
         EXPECT_EQ(opening, 1);

@@ -61,7 +61,7 @@ TEST_F(MonsterAttackTest, ABlowKnocksOutTheChosenCubeWithOneHitEffect) {
                     R"({"name": "Fist", "position": [0.5, 1.2, -1.2]},)";
     Build(level);
     Seconds(2.0);  // the starting cubes stand in their slots
-    MonsterEnemy& e = enemy("E");
+    Monster& e = enemy("E");
     std::vector<Ref<GameObject>> laid = wall().backCubePositions02;
     e.myTarget = laid[1];
     e.AttackDamage();

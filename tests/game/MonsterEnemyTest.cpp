@@ -2,7 +2,7 @@
 // wall's cubes, waiting for a cube in flight, the opening, the arrival
 // distances and what the end of the level does to it.
 #include "game/player/Player.h"
-#include "game/wall/BackCube.h"
+#include "game/wall/WallCube.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "tests/game/MonsterWorld.h"
@@ -37,7 +37,7 @@ TEST_F(MonsterEnemyTest, WaitingEnemiesSetOutAfterWholeSecondsAndThePauseIsExact
     // Each waiting enemy draws its own whole number of seconds, 8 to 12.
     std::set<int> delays;
     std::vector<bool> out(8, false);
-    MonsterEnemy& walker = enemy("Walker");
+    Monster& walker = enemy("Walker");
     double walkerOut = -1, walkerBack = -1, walkerAgain = -1;
     bool backingOff = false;
     for (int f = 0; f < 14 * 60; ++f) {
@@ -77,7 +77,7 @@ TEST_F(MonsterEnemyTest, TheMostRecentlyLaidCubeIsTakenFirst) {
     ASSERT_EQ(wall().backCubePositions.front(), wall().AllbackCubePositions[2]) << "C's slot is the next to fill";
 
     GameObject* d = LayCube();
-    EXPECT_EQ(d->GetComponent<BackCube>()->target, wall().AllbackCubePositions[2]);
+    EXPECT_EQ(d->GetComponent<WallCube>()->target, wall().AllbackCubePositions[2]);
     Seconds(0.2);
     EXPECT_EQ(enemy("E2").myTarget.Get(), d);
     Seconds(0.2);
@@ -89,18 +89,18 @@ TEST_F(MonsterEnemyTest, TheMostRecentlyLaidCubeIsTakenFirst) {
 TEST_F(MonsterEnemyTest, ACubeInFlightIsWaitedForThenApproachedFromTheFront) {
     Level level(2, R"("Brute")");
     level.objects = R"({"template": "templates/monsters/Brute.json", "name": "Brute", "position": [2, 0.8, -5],
-        "rotation": [0, 30, 0], "components": [{"type": "MonsterEnemy", "backIceCube": "Wall"}]},)";
+        "rotation": [0, 30, 0], "components": [{"type": "Monster", "backIceCube": "Wall"}]},)";
     Build(level);
     // Let the starting cubes land, then send the top one off again.
     Seconds(2.0);
     GameObject& cube = *wall().backCubePositions02.back();
-    BackCube& flight = *cube.GetComponent<BackCube>();
+    WallCube& flight = *cube.GetComponent<WallCube>();
     ASSERT_FALSE(flight.move);
     cube.transform().SetPosition(cube.transform().position() + Vec3(0, 6, 0));
     flight.speed = 2.0f;
     flight.move = true;
 
-    MonsterEnemy& brute = enemy("Brute");
+    Monster& brute = enemy("Brute");
     brute.waitingMoveWall = 0.0f;
     PressPlay();
     Frames(2);
@@ -128,8 +128,8 @@ TEST_F(MonsterEnemyTest, OnlyTheFirstArrivalOfTheAllowEnemyStartsPlay) {
                     Enemy("Opener", "[-1, 0.8, -6]", R"("allow": true, "waitingMoveWall": 0, "waitAttacking": 0.2,)");
     Build(level);
     PressPlay();
-    MonsterEnemy& other = enemy("Other");
-    MonsterEnemy& opener = enemy("Opener");
+    Monster& other = enemy("Other");
+    Monster& opener = enemy("Opener");
     ASSERT_GT(RunUntil([&] { return other.moveCube; }, 1.0), 0.0);
     RunUntil([&] { return !other.moveCube; }, 3.0);
     EXPECT_FALSE(gm().CheckState(GameState::Play)) << "another enemy's arrival";
@@ -169,7 +169,7 @@ TEST_F(MonsterEnemyTest, ArrivalDistances) {
                         R"({"name": "Near"}, {"name": "Far", "position": [9, 0.8, 9]},)";
         Build(level);
         Seconds(2.0);  // the starting cube lands
-        MonsterEnemy& e = enemy("E");
+        Monster& e = enemy("E");
         e.speed02 = e.speed03 = e.beginSpeed = 0.0f;  // it only stands and checks
         Transform& self = e.transform();
         switch (c.kind) {
@@ -219,7 +219,7 @@ TEST_F(MonsterEnemyTest, AFreedDinosaurBeatsAFallenWall) {
     mountain().dinoSave = true;
     Vec3 before = enemy("E").transform().position();
     Frames(1);
-    MonsterEnemy& e = enemy("E");
+    Monster& e = enemy("E");
     EXPECT_TRUE(e.escape);
     EXPECT_FALSE(e.killPlayer);
     EXPECT_TRUE(Object("Bar").activeSelf()) << "the health bar shows";
@@ -236,8 +236,8 @@ TEST_F(MonsterEnemyTest, SettingOutToAWallOfOneCubeWaitsForACube) {
     Build(level);
     GameObject* only = wall().backCubePositions02.back().Get();
     PressPlay();
-    MonsterEnemy& early = enemy("Early");
-    MonsterEnemy& opener = enemy("Opener");
+    Monster& early = enemy("Early");
+    Monster& opener = enemy("Opener");
     Seconds(0.2);
     ASSERT_TRUE(early.moveCube);
     const Vec3 waiting = early.transform().position();
@@ -252,7 +252,7 @@ TEST_F(MonsterEnemyTest, SettingOutToAWallOfOneCubeWaitsForACube) {
     GameObject* laid = LayCube();
     Frames(1);
     EXPECT_EQ(early.myTarget.Get(), laid);
-    RunUntil([&] { return !laid->GetComponent<BackCube>()->move; }, 3.0);
+    RunUntil([&] { return !laid->GetComponent<WallCube>()->move; }, 3.0);
     EXPECT_EQ(early.transform().position(), waiting) << "nor while its cube flies";
     Frames(1);
     EXPECT_NE(early.transform().position(), waiting);

@@ -2,13 +2,13 @@
 // where the player does nothing after pressing play and the enemies win, and
 // one where the player digs the mountain free, mounts the dinosaur and rides
 // it into every enemy. Input goes through the joystick as a finger would.
-#include "game/economy/CoinManager.h"
+#include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
-#include "game/monsters/MonsterEnemy.h"
-#include "game/monsters/MyMonster.h"
+#include "game/monsters/Monster.h"
+#include "game/monsters/Dino.h"
 #include "game/player/Player.h"
-#include "game/wall/BackIceCube.h"
-#include "game/wall/MountainIce.h"
+#include "game/wall/WallZone.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -26,9 +26,9 @@ protected:
         StartGame();
         Script(R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})");
     }
-    void Frame() { RunUntil(Time::time() + 1 / 60.0); }    std::vector<MonsterEnemy*> Enemies() const {
-        std::vector<MonsterEnemy*> list;
-        for (const Ref<MonsterEnemy>& e : MountainIce::MyInstance()->myMonsterEnemy) list.push_back(e.Get());
+    void Frame() { RunUntil(Time::time() + 1 / 60.0); }    std::vector<Monster*> Enemies() const {
+        std::vector<Monster*> list;
+        for (const Ref<Monster>& e : LevelOutcome::MyInstance()->myMonsterEnemy) list.push_back(e.Get());
         return list;
     }
     // Runs the character to a point on the ground; false when it takes too long.
@@ -49,13 +49,13 @@ protected:
 TEST_F(MonsterRun, DoingNothingAfterPlayLosesTheLevel) {
     PressPlay();
     RunUntil(30.0);
-    MountainIce& mountain = *MountainIce::MyInstance();
-    BackIceCube& wall = *Find("TestLevel/WallZone").GetComponent<BackIceCube>();
+    LevelOutcome& mountain = *LevelOutcome::MyInstance();
+    WallZone& wall = *Find("TestLevel/WallZone").GetComponent<WallZone>();
     EXPECT_TRUE(wall.backCubePositions02.empty());
     EXPECT_TRUE(mountain.dinoFail);
     EXPECT_FALSE(mountain.dinoSave);
     int killers = 0;
-    for (MonsterEnemy* e : Enemies()) killers += e->allowKilling;
+    for (Monster* e : Enemies()) killers += e->allowKilling;
     EXPECT_EQ(killers, 1) << "one enemy is chosen for the killing blow";
     EXPECT_TRUE(GameManager::Instance()->player->myAnimator->GetBool("die"));
     EXPECT_TRUE(GameManager::Instance()->CheckState(GameState::Play));
@@ -78,7 +78,7 @@ TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
     PressPlay();
     RunUntil(1.5);
     GameManager& gm = *GameManager::Instance();
-    MountainIce& mountain = *MountainIce::MyInstance();
+    LevelOutcome& mountain = *LevelOutcome::MyInstance();
     while (!gm.CheckState(GameState::Play) && Time::time() < 12.0) Frame();
     ASSERT_TRUE(gm.CheckState(GameState::Play)) << "the opening enemy never reached the wall";
 
@@ -114,7 +114,7 @@ TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
     const double saved = Time::time();
 
     // The dinosaur wakes, calls the character and takes it on its back.
-    MyMonster& dino = *mountain.myMonster;
+    Dino& dino = *mountain.myMonster;
     while (!gm.player->moveTRex && Time::time() < saved + 6.0) Frame();
     EXPECT_NEAR(Time::time() - saved, 1 / 60.0 + 4.6, 1e-3) << "from the frame after the last piece";
     while (!dino.move && Time::time() < saved + 12.0) Frame();
@@ -126,8 +126,8 @@ TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
     ASSERT_EQ(enemies, 2);
     double lastBlow = -1;
     for (int f = 0; f < 40 * 60 && lastBlow < 0; ++f) {
-        MonsterEnemy* prey = nullptr;
-        for (MonsterEnemy* e : Enemies())
+        Monster* prey = nullptr;
+        for (Monster* e : Enemies())
             if (!e->myAnimator->GetBool("die")) prey = e;
         if (prey) Steer(prey->transform().position() - dino.transform().position());
         int before = dino.killEnemy;

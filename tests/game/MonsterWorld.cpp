@@ -14,7 +14,7 @@ void MonsterWorld::Build(const Level& level) {
              "camera02": "Cameras/camera02", "tipSlide": "HUD/TipSlide", "tipObject": "HUD/TipObject",
              "safetyUI": "HUD/SafetyUI"},
             {"type": "PanelManager", "hudPanel": "HUD", "gameOverPanel": "GameOver", "levelCompletePanel": "LevelComplete"},
-            {"type": "CoinManager"}]},
+            {"type": "Wallet"}]},
         {"name": "Gauge", "components": [{"type": "Canvas"}], "children": [
             {"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
             {"name": "Percent", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
@@ -28,7 +28,7 @@ void MonsterWorld::Build(const Level& level) {
             {"name": "camera02", "active": false}, {"name": "camera03", "active": false},
             {"name": "camera04", "active": false}]},
         {"name": "Effects", "children": [{"name": "Part01", "active": false}, {"name": "Part02", "active": false}]},
-        {"name": "Mountain", "components": [{"type": "MountainIce", "AllCountIce": )" +
+        {"name": "Mountain", "components": [{"type": "LevelOutcome", "AllCountIce": )" +
                        std::to_string(level.allCountIce) + R"(, "reducePlayerDamage": )" +
                        std::to_string(level.reducePlayerDamage) + R"(, "wallParent": "WallCubes", "myMonster": )" + level.dino +
                        R"(, "camera03": "Cameras/camera03", "camera04": "Cameras/camera04", "part01": "Effects/Part01",
@@ -37,7 +37,7 @@ void MonsterWorld::Build(const Level& level) {
         {"name": "Ground", "components": [{"type": "GroundPlane"}]},
         {"template": "templates/player/CubePool.json", "name": "CubePool"},
         {"template": "templates/ice/WallZone.json", "name": "Wall",
-            "components": [{"type": "BackIceCube", "countCube": )" +
+            "components": [{"type": "WallZone", "countCube": )" +
                        std::to_string(level.countCube) + R"(}]},
         {"template": "templates/player/Character.json", "name": "Player", "position": [0, 0.8, -8]}
     ]})";
@@ -53,7 +53,7 @@ void MonsterWorld::Build(const Level& level) {
 
 std::string MonsterWorld::Enemy(const std::string& name, const std::string& position, const std::string& fields) {
     return R"({"name": ")" + name + R"(", "tag": "Enemy", "position": )" + position +
-           R"(, "components": [{"type": "MonsterEnemy", )" + fields +
+           R"(, "components": [{"type": "Monster", )" + fields +
            R"( "backIceCube": "Wall", "speed02": 2, "speed03": 3, "beginSpeed": 4, "rotateSpeed": 1000}]},)";
 }
 

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "game/flow/GameManager.h"
-#include "game/monsters/MonsterEnemy.h"
-#include "game/monsters/MyMonster.h"
-#include "game/wall/BackIceCube.h"
-#include "game/wall/MountainIce.h"
+#include "game/monsters/Monster.h"
+#include "game/monsters/Dino.h"
+#include "game/wall/WallZone.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/core/ComponentType.h"
 #include "tests/support/TestEngine.h"
 
@@ -42,9 +42,9 @@ protected:
         EXPECT_NE(c, nullptr) << path;
         return *c;
     }
-    MonsterEnemy& enemy(const std::string& name) const { return Get<MonsterEnemy>(name); }
-    BackIceCube& wall() const { return Get<BackIceCube>("Wall"); }
-    MountainIce& mountain() const { return *MountainIce::MyInstance(); }
+    Monster& enemy(const std::string& name) const { return Get<Monster>(name); }
+    WallZone& wall() const { return Get<WallZone>("Wall"); }
+    LevelOutcome& mountain() const { return *LevelOutcome::MyInstance(); }
     GameManager& gm() const { return *GameManager::Instance(); }
 
     // The play button: every enemy counts itself in on its next frame.

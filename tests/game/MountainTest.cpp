@@ -1,7 +1,7 @@
 // The mountain of ice: the pieces that count it down to the rescue, the
 // pieces that sink away, the level's start and the watch for a lost level.
 #include "game/player/Player.h"
-#include "game/wall/EnableToDie.h"
+#include "game/wall/SinkingPiece.h"
 #include "platform/data/SceneLoader.h"
 #include "tests/game/MonsterWorld.h"
 
@@ -13,7 +13,7 @@ protected:
     static std::string Pieces(int count) {
         std::string s;
         for (int i = 0; i < count; ++i)
-            s += R"({"name": "P)" + std::to_string(i) + R"(", "active": false, "components": [{"type": "EnableToDie02"}]},)";
+            s += R"({"name": "P)" + std::to_string(i) + R"(", "active": false, "components": [{"type": "CountingPiece"}]},)";
         return s;
     }
     static std::string TwoEnemies() { return Enemy("A", "[-1, 0.8, -6]") + Enemy("B", "[1, 0.8, -6]"); }
@@ -26,7 +26,7 @@ TEST_F(MountainTest, TheStepToExactlyZeroFreesTheDinosaur) {
     level.objects = Pieces(4) + Enemy("A", "[0, 0.8, -6]") +
                     R"({"template": "templates/monsters/Dino.json", "name": "Dino", "position": [0, 0.8, 6]},)";
     Build(level);
-    MountainIce& m = mountain();
+    LevelOutcome& m = mountain();
     m.colliderObject = &Object("Cameras/camera02");  // any active object stands for the barrier
     m.colliderObject->SetActive(true);
     GameObject& back = *gm().player->backParent;
@@ -38,17 +38,17 @@ TEST_F(MountainTest, TheStepToExactlyZeroFreesTheDinosaur) {
     Object("P2").SetActive(true);
     EXPECT_EQ(m.AllCountIce, 0);
     EXPECT_TRUE(m.dinoSave);
-    EXPECT_TRUE(Get<MyMonster>("Dino").Alive);
+    EXPECT_TRUE(Get<Dino>("Dino").Alive);
     EXPECT_FALSE(Object("HUD/SafetyUI").activeSelf());
     EXPECT_FALSE(back.activeSelf()) << "the carried stack goes";
     EXPECT_FALSE(m.colliderObject->activeSelf());
 
     // One more piece only counts on below zero.
-    Get<MyMonster>("Dino").Alive = false;
+    Get<Dino>("Dino").Alive = false;
     back.SetActive(true);
     Object("P3").SetActive(true);
     EXPECT_EQ(m.AllCountIce, -1);
-    EXPECT_FALSE(Get<MyMonster>("Dino").Alive);
+    EXPECT_FALSE(Get<Dino>("Dino").Alive);
     EXPECT_TRUE(back.activeSelf());
 
     // Each piece goes one second after it came into play.
@@ -84,7 +84,7 @@ TEST_F(MountainTest, ASinkingPieceStartsAFrameLaterAndGoesNearItsRestingPoint) {
         level.objects = Enemy("A", "[0, 0.8, -6]") +
                         R"({"name": "Rest", "position": [0, -1, 3]},
                            {"name": "Slab", "active": false, "position": [0, 0, 3], "components": [
-                            {"type": "EnableToDie", "downSpeed": )" + std::to_string(c.downSpeed) +
+                            {"type": "SinkingPiece", "downSpeed": )" + std::to_string(c.downSpeed) +
                         R"(, "DownPos": "Rest"}]},)";
         Build(level);
         Ref<GameObject> slab = &Object("Slab");
@@ -149,7 +149,7 @@ TEST_F(MountainTest, AnEmptyEnemyListChoosesNobodyAndIsReported) {
 
     std::vector<DataError> errors;
     SceneLoader::BuildScene("Empty", "levels/Empty.json",
-                            R"({"objects": [{"name": "Mountain", "components": [{"type": "MountainIce"}]}]})", errors);
+                            R"({"objects": [{"name": "Mountain", "components": [{"type": "LevelOutcome"}]}]})", errors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].file, "levels/Empty.json");
     EXPECT_EQ(errors[0].path, "/objects/0/components/0/myMonsterEnemy");

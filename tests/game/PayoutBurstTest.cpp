@@ -1,8 +1,8 @@
 // The flying-coin burst: how many coins a spreader makes, when they land and
 // go, how they move on long frames, and the pulse and tap of each landing.
-#include "game/economy/SpreadCollectable.h"
-#include "game/economy/UICoin.h"
-#include "game/feel/TapticManager.h"
+#include "game/economy/CoinBurst.h"
+#include "game/economy/FlyingCoin.h"
+#include "game/feel/HapticFeedback.h"
 #include "game/flow/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -29,11 +29,11 @@ protected:
 
     // A spreader and a rotated target with the payout's pulse, apart from each
     // other, and the haptic service on a game manager.
-    SpreadCollectable& Build(const Setup& s) {
+    CoinBurst& Build(const Setup& s) {
         MakeEngine(test::GameAssetsDir());
         Scene& scene = engine_->NewEmptyScene("Payout");
         GameObject* manager = scene.CreateObject("Manager");
-        manager->AddComponent<TapticManager>();
+        manager->AddComponent<HapticFeedback>();
         manager->AddComponent<GameManager>();
 
         target_ = scene.CreateObject("Target");
@@ -46,7 +46,7 @@ protected:
 
         GameObject* spreaderObject = scene.CreateObject("Spreader");
         spreaderObject->transform().SetPosition({300, 700, 0});
-        auto* spreader = spreaderObject->AddComponent<SpreadCollectable>();
+        auto* spreader = spreaderObject->AddComponent<CoinBurst>();
         spreader->spawnObject = Assets::LoadTemplate("templates/payout/FlyingCoin.json", error);
         EXPECT_TRUE(spreader->spawnObject) << error;
         spreader->targetObject = target_;
@@ -58,10 +58,10 @@ protected:
         return *spreader;
     }
 
-    std::vector<UICoin*> Coins() const {
-        std::vector<UICoin*> coins;
+    std::vector<FlyingCoin*> Coins() const {
+        std::vector<FlyingCoin*> coins;
         for (auto& o : engine_->activeScene()->objects())
-            if (auto* c = o->GetComponent<UICoin>()) coins.push_back(c);
+            if (auto* c = o->GetComponent<FlyingCoin>()) coins.push_back(c);
         return coins;
     }
 
@@ -80,11 +80,11 @@ TEST_F(PayoutBurst, SpawnMakesOneCoinMoreThanSpawnCount) {
         int spawnCount, coins;
     } cases[] = {{-1, 0}, {0, 1}, {10, 11}};
     for (const Case& c : cases) {
-        SpreadCollectable& spreader = Build({.spawnCount = c.spawnCount});
+        CoinBurst& spreader = Build({.spawnCount = c.spawnCount});
         spreader.Spawn();
         Frames(1);
         EXPECT_EQ(Coins().size(), static_cast<size_t>(c.coins)) << "spawnCount " << c.spawnCount;
-        for (UICoin* coin : Coins()) EXPECT_EQ(coin->spreadCollectable.Get(), &spreader);
+        for (FlyingCoin* coin : Coins()) EXPECT_EQ(coin->spreadCollectable.Get(), &spreader);
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(PayoutBurst, SpreaderDrawsItsPaceWhenItWakes) {
     std::set<int> speeds, spreadSpeeds;
     for (int i = 0; i < 40; ++i) {
         GameObject* o = scene.CreateObject("Spreader");
-        auto* s = o->AddComponent<SpreadCollectable>();
+        auto* s = o->AddComponent<CoinBurst>();
         s->speed = s->spreadSpeed = 100;  // what the scene said is overwritten
         scene.FinishConstruction(*o);
         speeds.insert(s->speed);
@@ -109,7 +109,7 @@ TEST_F(PayoutBurst, SpreaderDrawsItsPaceWhenItWakes) {
 // is gone at 2.5 s, shrunk to just below zero.
 TEST_F(PayoutBurst, EachCoinLandsOnceWithAPulseAndATapAndIsGoneAt2_5Seconds) {
     test::TraceLines trace;
-    SpreadCollectable& spreader = Build({.spawnCount = 10});
+    CoinBurst& spreader = Build({.spawnCount = 10});
     spreader.Spawn();
     Frames(1);  // the coins start
     const double start = Time::time();
@@ -133,7 +133,7 @@ TEST_F(PayoutBurst, EachCoinLandsOnceWithAPulseAndATapAndIsGoneAt2_5Seconds) {
     }
     EXPECT_EQ(taps, 11);
     EXPECT_EQ(pulseFrames, tapFrames);
-    for (UICoin* coin : Coins()) {
+    for (FlyingCoin* coin : Coins()) {
         EXPECT_FALSE(coin->isSpread);
         EXPECT_EQ(coin->transform().parent(), &target_->transform());
         EXPECT_LT(coin->transform().localScale().x, 0.0f);
@@ -146,12 +146,12 @@ TEST_F(PayoutBurst, EachCoinLandsOnceWithAPulseAndATapAndIsGoneAt2_5Seconds) {
 // A frame longer than 1 / speed (or 1 / spreadSpeed) puts the coin straight
 // onto its goal instead of overshooting it.
 TEST_F(PayoutBurst, LongFramesMoveTheCoinExactlyOntoItsGoal) {
-    SpreadCollectable& spreader = Build({.spawnCount = 0, .spreadRange = 80});
+    CoinBurst& spreader = Build({.spawnCount = 0, .spreadRange = 80});
     spreader.spreadSpeed = 2;
     spreader.Spawn();
     engine_->Tick(0.5f);  // the coin starts and spreads in one long frame
     ASSERT_EQ(Coins().size(), 1u);
-    UICoin& coin = *Coins()[0];
+    FlyingCoin& coin = *Coins()[0];
     Transform& t = coin.transform();
     EXPECT_TRUE(coin.isSpread);
     EXPECT_NEAR(glm::length(t.localPosition() - coin.spreadPositon), 0.0f, 1e-3f);
@@ -169,10 +169,10 @@ TEST_F(PayoutBurst, LongFramesMoveTheCoinExactlyOntoItsGoal) {
 
 // With no reach the burst offsets are 0: the coin waits at the burst point.
 TEST_F(PayoutBurst, NoReachKeepsTheCoinAtTheBurstPointUntilItFlies) {
-    SpreadCollectable& spreader = Build({.spawnCount = 0, .spreadRange = 0});
+    CoinBurst& spreader = Build({.spawnCount = 0, .spreadRange = 0});
     spreader.Spawn();
     Frames(1);
-    UICoin& coin = *Coins()[0];
+    FlyingCoin& coin = *Coins()[0];
     while (coin.isSpread) {
         EXPECT_NEAR(glm::length(coin.transform().position() - spreader.transform().position()), 0.0f, 1e-3f);
         Frames(1);
@@ -187,13 +187,13 @@ TEST_F(PayoutBurst, ASpreaderWithoutAFlyingCoinIsBadData) {
     } cases[] = {
         {R"("templates/payout/FlyingCoin.json")", ""},
         {"null", "/objects/0/components/0/spawnObject: needs the flying coin's template"},
-        {R"("templates/effects/Confetti.json")", "\"templates/effects/Confetti.json\" carries no UICoin"},
+        {R"("templates/effects/Confetti.json")", "\"templates/effects/Confetti.json\" carries no FlyingCoin"},
     };
     for (const Case& c : cases) {
         std::vector<DataError> errors;
         SceneLoader::BuildScene("Bad", "scenes/Bad.json",
                                 std::string(R"({"objects": [{"name": "Spreader", "components": [)") +
-                                    R"({"type": "SpreadCollectable", "spawnObject": )" + c.spawnObject + "}]}]}",
+                                    R"({"type": "CoinBurst", "spawnObject": )" + c.spawnObject + "}]}]}",
                                 errors);
         std::string text;
         for (const DataError& e : errors) text += e.Text() + "\n";

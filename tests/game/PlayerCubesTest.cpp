@@ -1,8 +1,8 @@
 // The cubes a broken block releases, the stack on the character's back and
 // the cube pool behind both.
-#include "game/player/IceCubeObject.h"
-#include "game/player/ObjectPool.h"
-#include "game/wall/BackIceCube.h"
+#include "game/player/FlyingCube.h"
+#include "game/wall/CubePool.h"
+#include "game/wall/WallZone.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -20,17 +20,17 @@ const char* kRelease = R"({"name": "Release", "position": [2, 1, 2]},
 
 class PlayerCubes : public test::PlayerWorld {
 protected:
-    ObjectPool& pool() const { return *ObjectPool::MyInstance(); }
+    CubePool& pool() const { return *CubePool::MyInstance(); }
     bool Shown(const Ref<GameObject>& cube) const { return cube->GetComponent<MeshRenderer>()->enabled(); }
     // The flying cubes now in the scene, oldest first.
-    std::vector<IceCubeObject*> Flying() const {
-        std::vector<IceCubeObject*> found;
+    std::vector<FlyingCube*> Flying() const {
+        std::vector<FlyingCube*> found;
         for (auto& o : engine_->activeScene()->objects())
-            if (auto* c = o->GetComponent<IceCubeObject>(); c && o->activeInHierarchy()) found.push_back(c);
+            if (auto* c = o->GetComponent<FlyingCube>(); c && o->activeInHierarchy()) found.push_back(c);
         return found;
     }
     void Release() { player().IceCubeIns(&Object("Release"), {&Object("Round")}); }
-    static Ref<GameObject> LandingTarget(IceCubeObject& cube) {
+    static Ref<GameObject> LandingTarget(FlyingCube& cube) {
         return FieldOf<std::vector<Ref<GameObject>>>(cube, "myPositions").back();
     }
 };
@@ -102,12 +102,12 @@ TEST_F(PlayerCubes, ABatchReleasesOneCubeEvery02SecondsThatHangsThenFliesToTheTo
         double at;
         size_t flying, carried;
     } moments[] = {{0.18, 0, 0}, {0.22, 1, 0}, {0.43, 2, 0}, {0.47, 2, 1}, {0.63, 3, 1}, {0.67, 3, 2}, {0.87, 3, 3}};
-    std::vector<Ref<IceCubeObject>> seen;
+    std::vector<Ref<FlyingCube>> seen;
     double now = 0.0;
     for (const Moment& m : moments) {
         Seconds(m.at - now);
         now = m.at;
-        for (IceCubeObject* c : Flying())
+        for (FlyingCube* c : Flying())
             if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
                 EXPECT_LT(glm::distance(c->transform().position(), Vec3(2, 1, 2)), 0.3f) << "appears at the release point";
                 seen.push_back(c);
@@ -128,10 +128,10 @@ TEST_F(PlayerCubes, ABatchReleasesOneCubeEvery02SecondsThatHangsThenFliesToTheTo
 
 TEST_F(PlayerCubes, CubesThatFinishHangingTogetherLandOneOnTheOther) {
     Build(kRelease);
-    std::vector<IceCubeObject*> cubes;
+    std::vector<FlyingCube*> cubes;
     for (int i = 0; i < 2; ++i) {
         GameObject* o = Instantiate(*player().cubeMaster, Vec3(2, 1, 2), math::kIdentity);
-        cubes.push_back(o->GetComponent<IceCubeObject>());
+        cubes.push_back(o->GetComponent<FlyingCube>());
         cubes.back()->StartMove({});
     }
     Seconds(0.3);
@@ -144,7 +144,7 @@ TEST_F(PlayerCubes, CubesThatFinishHangingTogetherLandOneOnTheOther) {
 
 TEST_F(PlayerCubes, ACubeLaidBeforeItsFlyingCubeLandsStaysHidden) {
     Build(std::string(kRelease) + R"({"template": "templates/ice/WallZone.json", "name": "Wall", "position": [0, 0, 6],
-        "components": [{"type": "BackIceCube", "countCube": 0}]},)");
+        "components": [{"type": "WallZone", "countCube": 0}]},)");
     Player& p = player();
     p.AddBlock();
     p.EnableBlock(0);
@@ -153,7 +153,7 @@ TEST_F(PlayerCubes, ACubeLaidBeforeItsFlyingCubeLandsStaysHidden) {
     Seconds(0.5);  // hung, now flying to the shown cube; its own cube is blocks[1], hidden
     ASSERT_EQ(p.blocks.size(), 2u);
     Ref<GameObject> hidden = p.blocks[1];
-    p.MoveCube(&Get<BackIceCube>("Wall"));
+    p.MoveCube(&Get<WallZone>("Wall"));
     Seconds(3.0);
     EXPECT_TRUE(Flying().empty());
     EXPECT_FALSE(Shown(hidden)) << "its landing finds stack position 1 empty and shows nothing";

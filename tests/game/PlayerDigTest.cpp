@@ -1,8 +1,8 @@
 // The character's look-out for ice blocks, the cracking of a block hit by
 // hit, its burst into pieces and the swing's events.
-#include "game/player/IceTrigger.h"
-#include "game/player/PlayerModel.h"
-#include "game/player/TriggerExplosionOnCollision.h"
+#include "game/player/IceBlock.h"
+#include "game/player/SwingEvents.h"
+#include "game/player/BreakableIce.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,7 +27,7 @@ std::string Block(const std::string& changes = "", float z = 1.2f) {
 class PlayerDig : public test::PlayerWorld {
 protected:
     Animator& animator() const { return *player().myAnimator; }
-    TriggerExplosionOnCollision& cracking() const { return *player().fractureOn; }
+    BreakableIce& cracking() const { return *player().fractureOn; }
     GameObject& trail() const { return *player().trailWeapon; }
     int CountObjects(const std::string& name) const {
         int n = 0;
@@ -49,26 +49,26 @@ TEST_F(PlayerDig, LooksOutForADiggableBlockOnlyWhileStandingStill) {
     struct Case {
         const char* what;
         std::string objects;
-        std::function<void(Player&, MountainIce&)> before;
+        std::function<void(Player&, LevelOutcome&)> before;
         bool swings;
         bool hasTarget;
     } cases[] = {
         {"a block ahead", Block(), {}, true, true},
-        {"running", Block(), [](Player& p, MountainIce&) { p.move = true; }, false, false},
-        {"mountain cleared", Block(), [](Player&, MountainIce& m) { m.dinoSave = true; }, false, false},
-        {"level lost", Block(), [](Player&, MountainIce& m) { m.dinoFail = true; }, false, false},
+        {"running", Block(), [](Player& p, LevelOutcome&) { p.move = true; }, false, false},
+        {"mountain cleared", Block(), [](Player&, LevelOutcome& m) { m.dinoSave = true; }, false, false},
+        {"level lost", Block(), [](Player&, LevelOutcome& m) { m.dinoFail = true; }, false, false},
         {"beyond the ray", Block("", 2.5f), {}, false, false},
         {"block on layer 0", Block(R"(, "layer": 0)"), {}, false, false},
         {"block on layer 3", Block(R"(, "layer": 3)"), {}, false, false},
         {"not tagged IceCube", Block(R"(, "tag": "")"), {}, false, false},
-        {"tagged but no IceTrigger, a block behind it",
+        {"tagged but no IceBlock, a block behind it",
          Block("", 1.5f) +
              R"({"name": "Plain", "tag": "IceCube", "layer": 8, "position": [0, 0.55, 0.7],
                  "components": [{"type": "BoxCollider", "size": [1, 1, 0.2]}]},)",
          {}, false, false},
-        {"an IceTrigger but nothing to fracture",
+        {"an IceBlock but nothing to fracture",
          R"({"name": "Block", "tag": "IceCube", "layer": 8, "position": [0, 0.55, 1.0],
-             "components": [{"type": "BoxCollider"}, {"type": "IceTrigger"}]},)",
+             "components": [{"type": "BoxCollider"}, {"type": "IceBlock"}]},)",
          {}, true, false},
     };
     for (const Case& c : cases) {
@@ -81,7 +81,7 @@ TEST_F(PlayerDig, LooksOutForADiggableBlockOnlyWhileStandingStill) {
         EXPECT_EQ(player().swing, c.swings) << c.what;
         EXPECT_EQ(animator().GetBool("dig"), c.swings) << c.what;
         EXPECT_EQ(trail().activeSelf(), c.swings) << c.what;
-        EXPECT_EQ(player().iceTrigger == block.GetComponent<IceTrigger>(), c.swings) << c.what;
+        EXPECT_EQ(player().iceTrigger == block.GetComponent<IceBlock>(), c.swings) << c.what;
         EXPECT_EQ(static_cast<bool>(cracking().Explosives), c.hasTarget) << c.what;
         if (c.hasTarget) {
             EXPECT_EQ(cracking().Explosives.Get(), block.GetComponent<FractureGeometry>()) << c.what;
@@ -146,7 +146,7 @@ TEST_F(PlayerDig, AHitOnABrokenBlockStillReleasesCubesButDoesNotBreakAgain) {
 TEST_F(PlayerDig, TheSwingEventsHitShowTheSparkAndEndTheSwing) {
     Build(Block());
     LookOut();
-    PlayerModel& model = Get<PlayerModel>("Player/Model");
+    SwingEvents& model = Get<SwingEvents>("Player/Model");
     FractureGeometry& target = *cracking().Explosives;
     model.StartSeeCube();
     model.SwingSeeCube();

@@ -5,8 +5,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
 #include "game/player/Player.h"
-#include "game/player/TriggerExplosionOnCollision.h"
-#include "game/wall/BackIceCube.h"
+#include "game/player/BreakableIce.h"
+#include "game/wall/WallZone.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/FractureGeometry.h"
 #include "platform/ui/Text.h"
@@ -30,7 +30,7 @@ TEST_F(PlayerRun, DigsABlockCarriesItsCubesAndLaysThemIntoTheWall) {
     Player& player = *gm.player;
     GameObject& block = Find("TestLevel/IceBlock00");
     FractureGeometry& ice = *block.GetComponent<FractureGeometry>();
-    BackIceCube& wall = *Find("TestLevel/WallZone").GetComponent<BackIceCube>();
+    WallZone& wall = *Find("TestLevel/WallZone").GetComponent<WallZone>();
     const size_t slots = wall.AllbackCubePositions.size();
     const size_t standing = wall.backCubePositions02.size();
     const int damage = player.punchingIceDamage;
@@ -54,7 +54,7 @@ TEST_F(PlayerRun, DigsABlockCarriesItsCubesAndLaysThemIntoTheWall) {
         if (!block.activeSelf()) brokeAt = (f + 7) / 60.0;
     }
     ASSERT_GT(brokeAt, 0.0) << "the block never broke";
-    const TriggerExplosionOnCollision& cracking = *player.fractureOn;
+    const BreakableIce& cracking = *player.fractureOn;
     ASSERT_EQ(hits.size(), static_cast<size_t>((health + damage - 1) / damage));
     for (const Hit& h : hits) {
         if (h.health <= 0) continue;

@@ -1,8 +1,8 @@
 // The ice wall: its starting cubes, laying carried cubes into its slots,
 // enemies claiming and knocking out cubes, and the HUD gauge.
-#include "game/player/ObjectPool.h"
-#include "game/wall/BackCube.h"
-#include "game/wall/BackIceCube.h"
+#include "game/wall/CubePool.h"
+#include "game/wall/WallCube.h"
+#include "game/wall/WallZone.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
@@ -21,18 +21,18 @@ std::string Wall(int countCube, int slots = 0, const std::string& position = "[0
     for (int i = 0; i < slots; ++i) list += (i ? ", " : "") + std::string("\"Wall/Slots/Slot0") + std::to_string(i) + "\"";
     std::string lists = slots > 0 ? R"(, "AllbackCubePositions": [)" + list + R"(], "backCubePositions": [)" + list + "]" : "";
     return R"({"template": "templates/ice/WallZone.json", "name": "Wall", "position": )" + position +
-           R"(, "components": [{"type": "BackIceCube", "countCube": )" + std::to_string(countCube) + lists + "}]},";
+           R"(, "components": [{"type": "WallZone", "countCube": )" + std::to_string(countCube) + lists + "}]},";
 }
 }  // namespace
 
 class PlayerWall : public test::PlayerWorld {
 protected:
-    BackIceCube& wall() const { return Get<BackIceCube>("Wall"); }
-    ObjectPool& pool() const { return *ObjectPool::MyInstance(); }
+    WallZone& wall() const { return Get<WallZone>("Wall"); }
+    CubePool& pool() const { return *CubePool::MyInstance(); }
 
     // What an enemy does before its blow: takes the last laid cube and frees its slot.
     Ref<GameObject> Claim() {
-        BackIceCube& w = wall();
+        WallZone& w = wall();
         size_t n = w.backCubePositions02.size();
         Ref<GameObject> cube = w.backCubePositions02.back();
         w.backCubePositions.insert(w.backCubePositions.begin(), w.AllbackCubePositions[n - 1]);
@@ -41,11 +41,11 @@ protected:
     }
     // Laid cube k belongs to slot k, and the free slots are the rest, in order.
     void ExpectSlotRule(const std::string& after) const {
-        const BackIceCube& w = wall();
+        const WallZone& w = wall();
         size_t n = w.backCubePositions02.size();
         ASSERT_EQ(n + w.backCubePositions.size(), w.AllbackCubePositions.size()) << after;
         for (size_t k = 0; k < n; ++k)
-            EXPECT_EQ(w.backCubePositions02[k]->GetComponent<BackCube>()->target, w.AllbackCubePositions[k]) << after;
+            EXPECT_EQ(w.backCubePositions02[k]->GetComponent<WallCube>()->target, w.AllbackCubePositions[k]) << after;
         for (size_t i = 0; i < w.backCubePositions.size(); ++i)
             EXPECT_EQ(w.backCubePositions[i], w.AllbackCubePositions[n + i]) << after;
     }
@@ -57,13 +57,13 @@ protected:
 TEST_F(PlayerWall, StartingCubesComeFromThePoolAndFlyIntoTheFirstSlots) {
     // The wall is listed before the pool: the pool still fills first.
     Build(Wall(2));
-    BackIceCube& w = wall();
+    WallZone& w = wall();
     ASSERT_EQ(w.backCubePositions02.size(), 2u);
     ExpectSlotRule("start");
     for (const Ref<GameObject>& cube : w.backCubePositions02) {
         EXPECT_TRUE(cube->activeSelf());
         EXPECT_EQ(cube->transform().parent(), &Object("WallCubes").transform());
-        EXPECT_TRUE(cube->GetComponent<BackCube>()->move);
+        EXPECT_TRUE(cube->GetComponent<WallCube>()->move);
         EXPECT_FALSE(cube->GetComponent<BoxCollider>()->isTrigger());
         EXPECT_FALSE(cube->GetComponent<RigidBody>()->useGravity());
         EXPECT_EQ(cube->GetComponent<MeshRenderer>()->material(), pool().iceMat);
@@ -74,7 +74,7 @@ TEST_F(PlayerWall, StartingCubesComeFromThePoolAndFlyIntoTheFirstSlots) {
     Seconds(3.0);
     for (size_t k = 0; k < 2; ++k) {
         GameObject& cube = *w.backCubePositions02[k];
-        EXPECT_FALSE(cube.GetComponent<BackCube>()->move) << "arrived";
+        EXPECT_FALSE(cube.GetComponent<WallCube>()->move) << "arrived";
         EXPECT_LT(glm::distance(cube.transform().position(), w.AllbackCubePositions[k]->transform().position()), 0.001f);
         EXPECT_EQ(cube.transform().localScale(), Vec3(0.7f, 0.35f, 0.35f)) << "brick size";
     }
@@ -91,7 +91,7 @@ TEST_F(PlayerWall, TheGaugeRoundsHalvesToEven) {
         const char* text;
     } cases[] = {{1, 3, "33%"}, {2, 3, "67%"}, {1, 8, "12%"}, {3, 8, "38%"}, {5, 8, "62%"}, {0, 8, "0%"}, {8, 8, "100%"}};
     Build(Wall(0));
-    BackIceCube& w = wall();
+    WallZone& w = wall();
     Ref<GameObject> any = &Object("Wall");
     for (const Case& c : cases) {
         w.AllbackCubePositions.assign(c.slots, any);
@@ -105,7 +105,7 @@ TEST_F(PlayerWall, TheGaugeRoundsHalvesToEven) {
 TEST_F(PlayerWall, LayingFillsTheSlotsInOrderAndClaimsEmptyThemFromTheTop) {
     Build(Wall(0, 3));
     Player& p = player();
-    BackIceCube& w = wall();
+    WallZone& w = wall();
     Carry(5);
     Ref<GameObject> top = p.blocks.back();
     p.MoveCube(&w);
@@ -113,7 +113,7 @@ TEST_F(PlayerWall, LayingFillsTheSlotsInOrderAndClaimsEmptyThemFromTheTop) {
     EXPECT_EQ(p.blocks.size(), 4u);
     EXPECT_EQ(p.blockCount, 4);
     EXPECT_EQ(top->transform().parent(), &Object("WallCubes").transform());
-    EXPECT_TRUE(top->GetComponent<BackCube>()->move);
+    EXPECT_TRUE(top->GetComponent<WallCube>()->move);
     EXPECT_EQ(GaugeText(), "33%");
     ExpectSlotRule("one laid");
 
@@ -123,7 +123,7 @@ TEST_F(PlayerWall, LayingFillsTheSlotsInOrderAndClaimsEmptyThemFromTheTop) {
     ExpectSlotRule("a claim");
     EXPECT_EQ(GaugeText(), "67%") << "a claimed cube counts until its blow lands";
     p.MoveCube(&w);
-    EXPECT_EQ(w.backCubePositions02.back()->GetComponent<BackCube>()->target, w.AllbackCubePositions[1])
+    EXPECT_EQ(w.backCubePositions02.back()->GetComponent<WallCube>()->target, w.AllbackCubePositions[1])
         << "the next cube refills the slot freed last";
     ExpectSlotRule("refilled");
     p.MoveCube(&w);
@@ -147,7 +147,7 @@ TEST_F(PlayerWall, InTheZoneTheCharacterLaysACubeEvery02Seconds) {
     // The zone sits around the character, so the first physics step reports the entry.
     Build(Wall(0, 0, "[0, 0, 0]"));
     Player& p = player();
-    BackIceCube& w = wall();
+    WallZone& w = wall();
     GameObject& arrow = *w.tipArrow;
     Carry(6);
     std::vector<int> layFrames;

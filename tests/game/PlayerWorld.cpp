@@ -14,13 +14,13 @@ void PlayerWorld::Build(const std::string& objects, const std::string& playerCha
         {"name": "Gauge", "components": [{"type": "Canvas"}], "children": [
             {"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
             {"name": "Percent", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
-        {"name": "Enemy", "components": [{"type": "MonsterEnemy", "escapePos": ["Enemy"]}]},
-        {"name": "Mountain", "components": [{"type": "MountainIce", "AllCountIce": )" +
+        {"name": "Enemy", "components": [{"type": "Monster", "escapePos": ["Enemy"]}]},
+        {"name": "Mountain", "components": [{"type": "LevelOutcome", "AllCountIce": )" +
                        std::to_string(allCountIce) + R"(, "wallParent": "WallCubes", "myMonsterEnemy": ["Enemy"]}]},
         {"name": "Ground", "components": [{"type": "GroundPlane"}]},
         {"name": "WallCubes"},
         {"template": "templates/player/CubePool.json", "name": "CubePool",
-            "components": [{"type": "ObjectPool", "amountToPool": )" +
+            "components": [{"type": "CubePool", "amountToPool": )" +
                        std::to_string(poolSize) + R"(}]},
         {"template": "templates/player/Character.json", "name": "Player", "position": [0, 0.8, 0],
             "components": [{"type": "Player", )" +

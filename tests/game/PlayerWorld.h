@@ -6,7 +6,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
-#include "game/wall/MountainIce.h"
+#include "game/levels/LevelOutcome.h"
 #include "platform/core/ComponentType.h"
 #include "tests/support/TestEngine.h"
 
@@ -31,7 +31,7 @@ protected:
         return *c;
     }
     Player& player() const { return *GameManager::Instance()->player; }
-    MountainIce& mountain() const { return *MountainIce::MyInstance(); }
+    LevelOutcome& mountain() const { return *LevelOutcome::MyInstance(); }
     std::string GaugeText() const;
     float GaugeFill() const;
 

@@ -1,5 +1,5 @@
 // The save file at start, and haptic pulses.
-#include "game/feel/TapticManager.h"
+#include "game/feel/HapticFeedback.h"
 #include "game/flow/GameManager.h"
 #include "platform/services/Haptics.h"
 #include "tests/support/GameRun.h"
@@ -9,12 +9,12 @@
 using namespace dt;
 namespace fs = std::filesystem;
 
-class SaveFile : public test::GameRun {
+class SaveFileOnDisk : public test::GameRun {
 protected:
     std::string File() const { return data_->path() + "/file.data"; }
 };
 
-TEST_F(SaveFile, CreatedEmptyOnAFirstStartAndLeftAloneAfter) {
+TEST_F(SaveFileOnDisk, CreatedEmptyOnAFirstStartAndLeftAloneAfter) {
     StartGame();
     RunUntil(0.1);
     ASSERT_TRUE(fs::exists(File()));
@@ -26,7 +26,7 @@ TEST_F(SaveFile, CreatedEmptyOnAFirstStartAndLeftAloneAfter) {
     EXPECT_EQ(test::ReadFile(File()), "left by an earlier version");
 }
 
-TEST_F(SaveFile, AnUnwritableFolderIsLoggedAndTheGameGoesOn) {
+TEST_F(SaveFileOnDisk, AnUnwritableFolderIsLoggedAndTheGameGoesOn) {
     // A file where the folder should be fails for every user, root included.
     test::WriteFile(data_->path() + "/file.data/x", "");
     fs::remove(data_->path() + "/file.data/x");
@@ -39,7 +39,7 @@ TEST_F(SaveFile, AnUnwritableFolderIsLoggedAndTheGameGoesOn) {
 
 class HapticPulses : public test::GameRun {
 protected:
-    TapticManager& Taptic() {
+    HapticFeedback& Taptic() {
         StartGame();
         RunUntil(0.1);
         return *GameManager::Instance()->tapticManager;
@@ -50,21 +50,21 @@ TEST_F(HapticPulses, CountsDelaysPatternsAndUnsupportedDevices) {
     struct Case {
         const char* what;
         bool supported;
-        void (*call)(TapticManager&);
+        void (*call)(HapticFeedback&);
         int light, medium, success, failure;
         double lastLight;  // time of the last light pulse after the call, or -1
     } cases[] = {
-        {"one medium", true, [](TapticManager& t) { t.Impact(HapticTypes::MediumImpact, 0, 1); }, 0, 1, 0, 0, -1},
-        {"count 0 plays nothing", true, [](TapticManager& t) { t.Impact(HapticTypes::MediumImpact, 0.2f, 0); }, 0, 0, 0, 0, -1},
-        {"success once", true, [](TapticManager& t) { t.Impact(HapticTypes::Success, 0, 1); }, 0, 0, 1, 0, -1},
-        {"success pattern: five light, 0.1 s apart", true, [](TapticManager& t) { t.ImpactPattern(HapticTypes::Success); }, 5, 0, 0, 0, 0.4},
-        {"failure pattern", true, [](TapticManager& t) { t.ImpactPattern(HapticTypes::Failure); }, 0, 0, 0, 1, -1},
-        {"heavy pattern: nothing", true, [](TapticManager& t) { t.ImpactPattern(HapticTypes::HeavyImpact); }, 0, 0, 0, 0, -1},
-        {"outside the kinds: light", true, [](TapticManager& t) { t.Impact(static_cast<HapticTypes>(9), 0, 1); }, 1, 0, 0, 0, 0.0},
-        {"unsupported device: nothing", false, [](TapticManager& t) { t.Impact(HapticTypes::MediumImpact, 0, 3); }, 0, 0, 0, 0, -1},
+        {"one medium", true, [](HapticFeedback& t) { t.Impact(HapticTypes::MediumImpact, 0, 1); }, 0, 1, 0, 0, -1},
+        {"count 0 plays nothing", true, [](HapticFeedback& t) { t.Impact(HapticTypes::MediumImpact, 0.2f, 0); }, 0, 0, 0, 0, -1},
+        {"success once", true, [](HapticFeedback& t) { t.Impact(HapticTypes::Success, 0, 1); }, 0, 0, 1, 0, -1},
+        {"success pattern: five light, 0.1 s apart", true, [](HapticFeedback& t) { t.ImpactPattern(HapticTypes::Success); }, 5, 0, 0, 0, 0.4},
+        {"failure pattern", true, [](HapticFeedback& t) { t.ImpactPattern(HapticTypes::Failure); }, 0, 0, 0, 1, -1},
+        {"heavy pattern: nothing", true, [](HapticFeedback& t) { t.ImpactPattern(HapticTypes::HeavyImpact); }, 0, 0, 0, 0, -1},
+        {"outside the kinds: light", true, [](HapticFeedback& t) { t.Impact(static_cast<HapticTypes>(9), 0, 1); }, 1, 0, 0, 0, 0.0},
+        {"unsupported device: nothing", false, [](HapticFeedback& t) { t.Impact(HapticTypes::MediumImpact, 0, 3); }, 0, 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
-        TapticManager& t = Taptic();
+        HapticFeedback& t = Taptic();
         Haptics::SetSupported(c.supported);
         size_t before = trace().size();
         double start = 0.1;

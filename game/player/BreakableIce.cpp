@@ -1,0 +1,71 @@
+#include "game/player/BreakableIce.h"
+
+#include "game/player/IceBlock.h"
+#include "game/player/Player.h"
+#include "platform/core/Log.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/services/FractureGeometry.h"
+
+namespace dt {
+
+namespace {
+// Above this health a hit block shows the first cracked look.
+constexpr int kFirstCrackHealth = 61;
+}  // namespace
+
+void BreakableIce::Reflect(Fields<BreakableIce>& f) {
+    void (BreakableIce::*shatter)() = &BreakableIce::CrackCube;
+    f.Field("Explosives", &BreakableIce::Explosives)
+        .Field("crackedMat01", &BreakableIce::crackedMat01)
+        .Field("crackedMat02", &BreakableIce::crackedMat02)
+        .Field("Force", &BreakableIce::Force)
+        .Field("Radius", &BreakableIce::Radius)
+        .Op("CrackCube", shatter);
+}
+
+void BreakableIce::CrackCube(Player& player) {
+    if (!Explosives) return;
+    Explosives->health -= player.punchingIceDamage;
+    if (Explosives->health > 0) {
+        if (MeshRenderer* look = Explosives->GetComponent<MeshRenderer>())
+            look->SetMaterial(Explosives->health >= kFirstCrackHealth ? crackedMat01 : crackedMat02);
+        return;
+    }
+    Shatter();
+    // Only a hit of the swing still under way releases cubes.
+    if (player.iceTrigger) player.iceTrigger->IceCubeIns();
+}
+
+void BreakableIce::CrackCube() {
+    if (Explosives) Shatter();
+}
+
+void BreakableIce::Shatter() {
+    if (!Explosives || !Explosives->gameObject().activeSelf()) return;
+    std::optional<FractureHandle> broken = Explosives->Fracture();
+    if (!broken) return;
+    // Pieces are cut when the level loads, so they are in place by now; a
+    // frame never waits for them.
+    if (!broken->IsComplete()) {
+        Log::Error(Explosives->gameObject().Path() + ": pieces not ready when the block broke");
+        return;
+    }
+    GameObject* root = broken->root();
+    if (!root) return;
+    // The pieces of a block this object carries (the dinosaur's shell) stay
+    // where it broke rather than ride along when it walks off.
+    if (root->transform().IsChildOf(transform())) root->transform().SetParent(transform().parent());
+    Explode(*root, broken->bounds());
+}
+
+void BreakableIce::Explode(GameObject& root, const Bounds& bounds) {
+    Vec3 center = root.transform().TransformPoint(bounds.center);
+    for (Transform* child : root.transform().children())
+        if (RigidBody* body = child->gameObject().GetComponent<RigidBody>())
+            body->AddExplosionForce(Force, center, Radius, 0.0f, ForceMode::Force);
+}
+
+DT_COMPONENT(BreakableIce);
+
+}  // namespace dt

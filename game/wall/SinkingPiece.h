@@ -1,0 +1,28 @@
+// A piece of the mountain that sinks away into the ground once it is in play
+// and vanishes when it has reached its resting point.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Sequence.h"
+#include "platform/data/Registry.h"
+
+namespace dt {
+
+class SinkingPiece : public Component {
+public:
+    float downSpeed = 0.0f;
+    Ref<GameObject> DownPos;
+
+    void OnEnable() override;
+    void Update() override;
+
+    static void Reflect(Fields<SinkingPiece>& f);
+
+private:
+    Sequence DelayEnable();
+
+    bool move = false;
+};
+
+}  // namespace dt
