@@ -2,7 +2,6 @@
 
 #include "game/economy/Wallet.h"
 #include "game/feel/HapticFeedback.h"
-#include "game/flow/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -12,9 +11,7 @@
 namespace dt {
 
 void Coin::Reflect(Fields<Coin>& f) {
-    f.Field("increaseText", &Coin::increaseText)
-        .Field("particle", &Coin::particle)
-        .Field("coinRb", &Coin::coinRb)
+    f.Field("particle", &Coin::particle)
         .Field("showText", &Coin::showText)
         .Field("showParticle", &Coin::showParticle);
 }
@@ -24,9 +21,8 @@ void Coin::OnCollisionEnter(const Collision& collision) {
     if (!other.CompareTag("Player")) return;
     if (RigidBody* body = other.GetComponent<RigidBody>()) body->SetVelocity(Vec3(0.0f));
     Destroy(&gameObject(), 0.45f);
-    GameManager* gm = GameManager::Instance();
-    gm->coinManager->UpdateCoin(1, true, false);
-    gm->tapticManager->Impact(HapticTypes::MediumImpact, 0, 1);
+    if (Wallet* wallet = Wallet::Instance()) wallet->UpdateCoin(1, true, false);
+    if (HapticFeedback* haptics = HapticFeedback::Instance()) haptics->Impact(HapticTypes::MediumImpact, 0, 1);
     if (Animator* animator = GetComponentInChildren<Animator>(true)) {
         animator->SetEnabled(true);
         animator->Play("CoinPickUp");

@@ -7,13 +7,9 @@
 
 namespace dt {
 
-class RigidBody;
-
 class Coin : public Component {
 public:
-    TemplateRef increaseText;
-    TemplateRef particle;
-    Ref<RigidBody> coinRb;
+    TemplateRef particle;  // the pop shown where it was picked up
     bool showText = false;
     bool showParticle = false;
 

@@ -1,5 +1,5 @@
 // The spreader of a payout: sits at the burst point and, on Spawn, creates
-// the flying coins that burst out, spread and then fly to targetObject.
+// the flying coins that burst out, spread and then fly to target.
 // The burst only shows the payment; the wallet is credited by the caller.
 #pragma once
 
@@ -11,20 +11,26 @@ namespace dt {
 
 class CoinBurst : public Component {
 public:
-    TemplateRef spawnObject;       // the flying coin; carries a FlyingCoin
-    Ref<GameObject> targetObject;  // where the coins land; plays "CollectableScale"
+    TemplateRef coinTemplate;  // the flying coin; carries a FlyingCoin
+    Ref<GameObject> target;    // where the coins land; plays "CollectableScale"
     int spreadRangeX = 0;
     int spreadRangeY = 0;
-    int speed = 0;        // drawn when the spreader wakes
-    int spreadSpeed = 0;  // drawn when the spreader wakes
     float startSize = 1.0f;
-    int spawnCount = 0;   // Spawn makes spawnCount + 1 coins
+    int spawnCount = 0;  // Spawn makes spawnCount + 1 coins
+
+    // The pace every coin of this spreader shares, drawn when it wakes.
+    int speed() const { return speed_; }
+    int spreadSpeed() const { return spreadSpeed_; }
 
     void Awake() override;
     void Spawn();
 
     static void Reflect(Fields<CoinBurst>& f);
     void Validate(DataProblems& problems) const;
+
+private:
+    int speed_ = 0;
+    int spreadSpeed_ = 0;
 };
 
 }  // namespace dt

@@ -2,7 +2,6 @@
 
 #include "game/economy/CoinBurst.h"
 #include "game/feel/HapticFeedback.h"
-#include "game/flow/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -20,63 +19,49 @@ Quat Nlerp(const Quat& a, Quat b, float t) {
 }
 }  // namespace
 
-void FlyingCoin::Reflect(Fields<FlyingCoin>& f) {
-    f.Field("spreadCollectable", &FlyingCoin::spreadCollectable)
-        .Field("isSpread", &FlyingCoin::isSpread)
-        .Field("euler", &FlyingCoin::euler)
-        .Field("spreadPositon", &FlyingCoin::spreadPositon)
-        .Field("randomDelay", &FlyingCoin::randomDelay)
-        .Field("time", &FlyingCoin::time)
-        .Field("repeatTime", &FlyingCoin::repeatTime)
-        .Field("animator", &FlyingCoin::animator);
-}
+void FlyingCoin::Reflect(Fields<FlyingCoin>&) {}
 
 void FlyingCoin::Start() {
-    spreadCollectable = GetComponentInParent<CoinBurst>();
-    time = 0.0f;
-    repeatTime = 0;
-    euler = transform().eulerAngles();
+    burst = GetComponentInParent<CoinBurst>();
+    Vec3 euler = transform().eulerAngles();
     euler.z = Random::Range(0.0f, 360.0f);
-    randomDelay = Random::Range(0.8f, 1.0f);
-    if (spreadCollectable && spreadCollectable->targetObject)
-        animator = spreadCollectable->targetObject->GetComponent<Animator>();
+    flightTime = Random::Range(0.8f, 1.0f);
+    if (burst && burst->target) targetAnimator = burst->target->GetComponent<Animator>();
     transform().SetEulerAngles(euler);
-    float size = spreadCollectable ? spreadCollectable->startSize : 1.0f;
+    float size = burst ? burst->startSize : 1.0f;
     transform().SetLocalScale(Vec3(size));
-    WaitForSend();
+    Fly();
 }
 
-Sequence FlyingCoin::WaitForSend() {
+Sequence FlyingCoin::Fly() {
     Destroy(&gameObject(), kLifetime);
-    if (!spreadCollectable) co_return;  // placed outside a spreader: it only waits for its end
-    CoinBurst& spreader = *spreadCollectable;
+    if (!burst) co_return;  // placed outside a spreader: it only waits for its end
+    CoinBurst& spreader = *burst;
     transform().SetParent(&spreader.transform(), true);
     // An empty range (reach 0) gives its lower bound, so such a burst stays put.
     Vec3 offset(Random::Range(-spreader.spreadRangeX, spreader.spreadRangeX),
                 Random::Range(-spreader.spreadRangeY, spreader.spreadRangeY), 0.0f);
-    spreadPositon = transform().localPosition() + offset;
+    spreadPoint_ = transform().localPosition() + offset;
 
-    co_await Wait(randomDelay);
-    if (spreadCollectable && spreadCollectable->targetObject)
-        transform().SetParent(&spreadCollectable->targetObject->transform(), true);
-    isSpread = false;
+    co_await Wait(flightTime);
+    if (burst && burst->target) transform().SetParent(&burst->target->transform(), true);
+    spreading_ = false;
 
-    co_await Wait(randomDelay);
-    if (animator) animator->Play("CollectableScale");
-    if (GameManager* gm = GameManager::Instance(); gm && gm->tapticManager)
-        gm->tapticManager->Impact(HapticTypes::LightImpact, 0.0f, 1);
+    co_await Wait(flightTime);
+    if (targetAnimator) targetAnimator->Play("CollectableScale");
+    if (HapticFeedback* haptics = HapticFeedback::Instance()) haptics->Impact(HapticTypes::LightImpact, 0.0f, 1);
 }
 
 void FlyingCoin::LateUpdate() {
-    if (!spreadCollectable) return;
+    if (!burst) return;
     float dt = Time::deltaTime();
     Transform& t = transform();
-    if (isSpread) {
-        float f = math::Clamp01(dt * static_cast<float>(spreadCollectable->spreadSpeed));
-        t.SetLocalPosition(t.localPosition() + (spreadPositon - t.localPosition()) * f);
+    if (spreading_) {
+        float f = math::Clamp01(dt * static_cast<float>(burst->spreadSpeed()));
+        t.SetLocalPosition(t.localPosition() + (spreadPoint_ - t.localPosition()) * f);
         return;
     }
-    float f = math::Clamp01(dt * static_cast<float>(spreadCollectable->speed));
+    float f = math::Clamp01(dt * static_cast<float>(burst->speed()));
     t.SetLocalPosition(t.localPosition() - t.localPosition() * f);
     t.SetLocalRotation(Nlerp(t.localRotation(), math::kIdentity, f));
     // Shrinks by one unit a second until it has just passed zero.

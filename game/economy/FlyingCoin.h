@@ -15,22 +15,23 @@ class CoinBurst;
 
 class FlyingCoin : public Component {
 public:
-    Ref<CoinBurst> spreadCollectable;
-    bool isSpread = true;
-    Vec3 euler{0.0f};
-    Vec3 spreadPositon{0.0f};
-    float randomDelay = 0.0f;  // length of the spread and of the flight
-    float time = 0.0f;
-    int repeatTime = 0;
-    Ref<Animator> animator;    // the target's, played on landing
-
     void Start() override;
     void LateUpdate() override;
+
+    // Springing out to its point (true), or flying to the target.
+    bool spreading() const { return spreading_; }
+    Vec3 spreadPoint() const { return spreadPoint_; }
 
     static void Reflect(Fields<FlyingCoin>& f);
 
 private:
-    Sequence WaitForSend();
+    Sequence Fly();
+
+    Ref<CoinBurst> burst;
+    Ref<Animator> targetAnimator;  // played on landing
+    bool spreading_ = true;
+    Vec3 spreadPoint_{0.0f};
+    float flightTime = 0.0f;  // length of the spread and of the flight
 };
 
 }  // namespace dt

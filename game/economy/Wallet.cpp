@@ -13,16 +13,23 @@ Event MakeCoinEvent() {
 }
 }  // namespace
 
-Event Wallet::UpdateCoinText = MakeCoinEvent();
+Event Wallet::Changed = MakeCoinEvent();
 
-void Wallet::Reflect(Fields<Wallet>& f) { f.Field("multiplier", &Wallet::multiplier); }
+void Wallet::Awake() {
+    if (!instance) instance = this;
+}
+
+void Wallet::Reflect(Fields<Wallet>& f) {
+    // Wakes with the game manager, before anything that shows the coins.
+    f.Order(-1000).Field("multiplier", &Wallet::multiplier);
+}
 
 int Wallet::GetTotalCoin() const { return PlayerPrefs::GetInt("Coin", 0); }
 
 void Wallet::UpdateCoin(int coin, bool increase, bool save) {
     if (increase) levelCoin += coin;
     if (save) PlayerPrefs::SetInt("Coin", GetTotalCoin() + coin);
-    UpdateCoinText.Invoke();
+    Changed.Invoke();
 }
 
 DT_COMPONENT(Wallet);

@@ -1,5 +1,6 @@
 // The coin wallet: the coins earned in this level (in memory) and the saved
-// total (preference "Coin"). Every change raises UpdateCoinText.
+// total (preference "Coin"). Every change raises Changed. It sits on the
+// game manager's object; every behaviour reaches it through Instance.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -11,19 +12,29 @@ namespace dt {
 class Wallet : public Component {
 public:
     // Raised after every UpdateCoin; it never runs empty.
-    static Event UpdateCoinText;
+    static Event Changed;
 
-    int levelCoin = 0;
-    int multiplier = 1;
+    int multiplier = 1;  // applied to the level's coins when they are paid out
+
+    // The live wallet, or null while there is none.
+    static Wallet* Instance() { return instance.Get(); }
+
+    void Awake() override;
 
     int LevelCoin() const { return levelCoin; }
     int Multiplier() const { return multiplier; }
     void SetMultiplier(int value) { multiplier = value; }
 
     int GetTotalCoin() const;
+    // Adds coin to the level's coins (increase) and/or to the saved total (save).
     void UpdateCoin(int coin, bool increase, bool save);
 
     static void Reflect(Fields<Wallet>& f);
+
+private:
+    static inline Ref<Wallet> instance;
+
+    int levelCoin = 0;
 };
 
 }  // namespace dt

@@ -4,14 +4,14 @@
 
 namespace dt {
 
-void FaceRideCamera::Reflect(Fields<FaceRideCamera>& f) { f.Field("myLookTarget", &FaceRideCamera::myLookTarget); }
+void FaceRideCamera::Reflect(Fields<FaceRideCamera>&) {}
 
 void FaceRideCamera::Start() {
-    if (LevelOutcome* mountain = LevelOutcome::MyInstance()) myLookTarget = mountain->camera03;
+    if (LevelOutcome* outcome = LevelOutcome::Instance()) rideCamera = outcome->rideCamera;
 }
 
 void FaceRideCamera::Update() {
-    if (myLookTarget) transform().SetRotation(myLookTarget->transform().rotation());
+    if (rideCamera) transform().SetRotation(rideCamera->transform().rotation());
 }
 
 DT_COMPONENT(FaceRideCamera);

@@ -10,12 +10,13 @@ namespace dt {
 
 class FaceRideCamera : public Component {
 public:
-    Ref<GameObject> myLookTarget;  // the ride camera, found when the component starts
-
     void Start() override;
     void Update() override;
 
     static void Reflect(Fields<FaceRideCamera>& f);
+
+private:
+    Ref<GameObject> rideCamera;  // the level's, found when the component starts
 };
 
 }  // namespace dt

@@ -2,9 +2,16 @@
 
 namespace dt {
 
+// Wakes with the game manager, before anything that taps.
+void HapticFeedback::Reflect(Fields<HapticFeedback>& f) { f.Order(-1000); }
+
+void HapticFeedback::Awake() {
+    if (!instance) instance = this;
+}
+
 void HapticFeedback::Impact(HapticTypes type, float delay, int count) {
     if (!Haptics::IsSupported()) return;
-    _Impact(type, delay, count);
+    PlayRepeated(type, delay, count);
 }
 
 void HapticFeedback::ImpactPattern(HapticTypes type) {
@@ -14,7 +21,7 @@ void HapticFeedback::ImpactPattern(HapticTypes type) {
         Impact(HapticTypes::Failure, 0.0f, 1);
 }
 
-HapticPreset HapticFeedback::GetType(HapticTypes type) {
+HapticPreset HapticFeedback::PresetFor(HapticTypes type) {
     switch (type) {
         case HapticTypes::MediumImpact: return HapticPreset::MediumImpact;
         case HapticTypes::HeavyImpact: return HapticPreset::HeavyImpact;
@@ -24,9 +31,9 @@ HapticPreset HapticFeedback::GetType(HapticTypes type) {
     }
 }
 
-Sequence HapticFeedback::_Impact(HapticTypes type, float delay, int count) {
+Sequence HapticFeedback::PlayRepeated(HapticTypes type, float delay, int count) {
     for (int i = 0; i < count; ++i) {
-        Haptics::Play(GetType(type));
+        Haptics::Play(PresetFor(type));
         co_await Wait(delay);
     }
 }

@@ -1,20 +1,18 @@
 #include "game/flow/GameManager.h"
 
-#include "game/economy/Wallet.h"
-#include "game/feel/HapticFeedback.h"
+#include "game/flow/HUDPanel.h"
 #include "game/flow/PanelManager.h"
-#include "game/levels/SaveFile.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelOutcome.h"
+#include "game/monsters/Dino.h"
+#include "game/monsters/Monster.h"
 #include "game/player/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/data/SceneManager.h"
-#include "platform/render/VirtualCamera.h"
 #include "platform/services/PublisherSdk.h"
 #include "platform/ui/FloatingJoystick.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 
 namespace dt {
 
@@ -22,17 +20,14 @@ void GameManager::Reflect(Fields<GameManager>& f) {
     // Wakes before every other behaviour, so that the singleton and the
     // services are in place when they look for them.
     f.Order(-1000)
-        .Field("followcamVirtual03", &GameManager::followcamVirtual03)
-        .Field("camera00", &GameManager::camera00)
-        .Field("camera01", &GameManager::camera01)
-        .Field("camera02", &GameManager::camera02)
-        .Field("tipObject", &GameManager::tipObject)
-        .Field("tipSlide", &GameManager::tipSlide)
-        .Field("safetyUI", &GameManager::safetyUI)
+        .Field("openingCamera", &GameManager::openingCamera)
+        .Field("playCamera", &GameManager::playCamera)
+        .Field("thawCamera", &GameManager::thawCamera)
+        .Field("playTip", &GameManager::playTip)
+        .Field("rideTip", &GameManager::rideTip)
+        .Field("wallGauge", &GameManager::wallGauge)
         .Field("player", &GameManager::player)
-        .Field("joystick", &GameManager::joystick)
-        .Field("percentText", &GameManager::percentText)
-        .Field("fillAmount", &GameManager::fillAmount);
+        .Field("joystick", &GameManager::joystick);
 }
 
 void GameManager::Awake() {
@@ -43,33 +38,99 @@ void GameManager::Awake() {
         return;
     }
     instance = this;
+    PlayState::current_ = GameState::Start;
+    PlayState::playPressed_ = false;
     if (!PublisherSdk::IsInitialized()) PublisherSdk::OnInitialized().Add<&GameManager::OnInitialized>(this);
-    panelManager = GetComponent<PanelManager>();
-    levelManager = GetComponent<LevelManager>();
-    coinManager = GetComponent<Wallet>();
-    tapticManager = GetComponent<HapticFeedback>();
-    fileManager = GetComponent<SaveFile>();
-    if (levelManager && levelManager->IsLevelUp()) {
-        if (panelManager) panelManager->ChangeState(Panels::HomePanel, true, 0);
-        levelManager->LevelUp(false);
+    panels = GetComponent<PanelManager>();
+    levels = GetComponent<LevelManager>();
+    if (levels && levels->IsLevelUp()) {
+        if (panels) panels->ChangeState(Panels::HomePanel, true, 0);
+        levels->LevelUp(false);
         SetState(GameState::Start);
     }
 }
 
-void GameManager::OnDisable() { PublisherSdk::OnInitialized().Remove<&GameManager::OnInitialized>(this); }
+void GameManager::OnEnable() {
+    Monster::OpeningEnded.Add<&GameManager::OnOpeningEnded>(this);
+    Dino::BreakingFree.Add<&GameManager::OnDinoBreakingFree>(this);
+    Dino::RideStarting.Add<&GameManager::OnRideStarting>(this);
+    Dino::RideStarted.Add<&GameManager::OnRideStarted>(this);
+    Dino::Celebrating.Add<&GameManager::OnDinoCelebrating>(this);
+    LevelOutcome::Changed.Add<&GameManager::OnOutcomeChanged>(this);
+}
+
+void GameManager::OnDisable() {
+    PublisherSdk::OnInitialized().Remove<&GameManager::OnInitialized>(this);
+    Monster::OpeningEnded.Remove<&GameManager::OnOpeningEnded>(this);
+    Dino::BreakingFree.Remove<&GameManager::OnDinoBreakingFree>(this);
+    Dino::RideStarting.Remove<&GameManager::OnRideStarting>(this);
+    Dino::RideStarted.Remove<&GameManager::OnRideStarted>(this);
+    Dino::Celebrating.Remove<&GameManager::OnDinoCelebrating>(this);
+    LevelOutcome::Changed.Remove<&GameManager::OnOutcomeChanged>(this);
+}
 
 void GameManager::SetState(GameState state) {
     if (state == GameState::Replay) {
         Replay();
         return;
     }
-    gameState = state;
+    PlayState::current_ = state;
     Trace::Event("state").Str("value", EnumName(state)).Emit();
 }
 
 void GameManager::Replay() { Engine::Current().scenes().ReloadActiveScene(); }
 
 void GameManager::OnInitialized() { PublisherSdk::GameplayStarted(); }
+
+// ---- the level's story --------------------------------------------------------------
+
+void GameManager::CutTo(const Ref<GameObject>& from, const Ref<GameObject>& to) {
+    if (from) from->SetActive(false);
+    if (to) to->SetActive(true);
+}
+
+// The opening ends: the play camera takes over and the character is released.
+void GameManager::OnOpeningEnded() {
+    CutTo(openingCamera, playCamera);
+    SetState(GameState::Play);
+    if (playTip) playTip->SetActive(true);
+}
+
+void GameManager::OnDinoBreakingFree() { CutTo(playCamera, thawCamera); }
+
+void GameManager::OnRideStarting() {
+    if (rideTip) rideTip->SetActive(true);
+}
+
+void GameManager::OnRideStarted() {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    CutTo(thawCamera, outcome ? outcome->rideCamera : nullptr);
+    if (Dino* dino = Dino::Current()) dino->TakeJoystick(joystick);
+    GameObject* hud = panels ? panels->hudPanel.Get() : nullptr;
+    if (HUDPanel* panel = hud ? hud->GetComponent<HUDPanel>() : nullptr) panel->ShowTip();
+}
+
+void GameManager::OnDinoCelebrating() {
+    if (LevelOutcome* outcome = LevelOutcome::Instance()) CutTo(outcome->rideCamera, outcome->victoryCamera);
+}
+
+void GameManager::OnOutcomeChanged() {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (!outcome) return;
+    if (outcome->DinoFreed() && !gaugeHidden) {
+        gaugeHidden = true;
+        if (wallGauge) wallGauge->SetActive(false);
+    }
+    if (endShown || !(outcome->Won() || outcome->Lost())) return;
+    endShown = true;
+    if (outcome->Won()) SetState(GameState::Completed);
+    if (!panels) return;
+    panels->ChangeState(Panels::HUDPanel, false, 0.0f);
+    if (outcome->Won())
+        panels->ChangeState(Panels::LevelCompletePanel, true, 1.0f);
+    else
+        panels->ChangeState(Panels::GameOverPanel, true, 0.5f);
+}
 
 DT_COMPONENT(GameManager);
 

@@ -1,9 +1,11 @@
 // The play scene's one manager: the game state every subsystem consults, the
-// five services on its own object, the scene references through which the
-// subsystems reach each other, and the reload that starts every new level.
+// five services on its own object, and the director of the level's story: it
+// follows the opening, the dinosaur and the level's outcome, and cuts the
+// cameras, shows the tips and raises the panels at each moment. The reload
+// that starts every new level goes through it.
 #pragma once
 
-#include "game/flow/GameState.h"
+#include "game/levels/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Registry.h"
@@ -12,48 +14,53 @@ namespace dt {
 
 class PanelManager;
 class LevelManager;
-class Wallet;
-class HapticFeedback;
-class SaveFile;
 class Player;
 class FloatingJoystick;
-class Text;
-class Image;
-class VirtualCamera;
 
 class GameManager : public Component {
 public:
-    GameState gameState = GameState::Start;
-    Ref<PanelManager> panelManager;
-    Ref<LevelManager> levelManager;
-    Ref<Wallet> coinManager;
-    Ref<HapticFeedback> tapticManager;
-    Ref<SaveFile> fileManager;
-    Ref<VirtualCamera> followcamVirtual03;
-    Ref<GameObject> camera00, camera01, camera02;
-    Ref<GameObject> tipObject, tipSlide, safetyUI;
+    Ref<GameObject> openingCamera, playCamera, thawCamera;
+    Ref<GameObject> playTip;    // shown when play starts
+    Ref<GameObject> rideTip;    // shown when the character mounts the dinosaur
+    Ref<GameObject> wallGauge;  // hidden when the dinosaur is freed
     Ref<Player> player;
-    Ref<FloatingJoystick> joystick;
-    Ref<Text> percentText;
-    Ref<Image> fillAmount;
-    int enemyCount = 0;
-    bool starting = false;
+    Ref<FloatingJoystick> joystick;  // handed to the dinosaur for the ride
 
     // The live manager, unchanged (no lookup); empty once it is destroyed.
     static GameManager* Instance() { return instance.Get(); }
 
+    PanelManager* panelManager() const { return panels.Get(); }
+    LevelManager* levelManager() const { return levels.Get(); }
+
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     void SetState(GameState state);
-    bool CheckState(GameState state) const { return gameState == state; }
+    bool CheckState(GameState state) const { return PlayState::Is(state); }
+    GameState state() const { return PlayState::Current(); }
+    // The play button: enemies count themselves in on their next frame.
+    void PressPlay() { PlayState::playPressed_ = true; }
     void Replay();
     void OnInitialized();
 
     static void Reflect(Fields<GameManager>& f);
 
 private:
+    void CutTo(const Ref<GameObject>& from, const Ref<GameObject>& to);
+    void OnOpeningEnded();
+    void OnDinoBreakingFree();
+    void OnRideStarting();
+    void OnRideStarted();
+    void OnDinoCelebrating();
+    void OnOutcomeChanged();
+
     static inline Ref<GameManager> instance;
+
+    Ref<PanelManager> panels;
+    Ref<LevelManager> levels;
+    bool gaugeHidden = false;
+    bool endShown = false;
 };
 
 }  // namespace dt

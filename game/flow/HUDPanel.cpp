@@ -13,29 +13,32 @@ void HUDPanel::Reflect(Fields<HUDPanel>& f) {
     f.Field("coinText", &HUDPanel::coinText)
         .Field("currentLevelText", &HUDPanel::currentLevelText)
         .Field("nextLevelText", &HUDPanel::nextLevelText)
-        .Field("tip", &HUDPanel::tip)
-        .Field("hideTip", &HUDPanel::hideTip);
+        .Field("tip", &HUDPanel::tip);
 }
 
 void HUDPanel::OnEnable() {
-    Wallet::UpdateCoinText.Add<&HUDPanel::UpdateCoinText>(this);
+    Wallet::Changed.Add<&HUDPanel::UpdateCoinText>(this);
     UpdateCoinText();
-    int level = GameManager::Instance()->levelManager->GetLevel();
+    int level = GameManager::Instance()->levelManager()->GetLevel();
     if (PublisherSdk::IsInitialized()) PublisherSdk::LevelStarted(std::to_string(level));
 }
 
 void HUDPanel::Update() {
-    GameManager* gm = GameManager::Instance();
-    if (gm->gameState == GameState::Play && Input::GetPointerHeld() && !hideTip) {
+    if (PlayState::Is(GameState::Play) && Input::GetPointerHeld() && !hideTip) {
         hideTip = true;
         if (tip) tip->SetActive(false);
     }
 }
 
-void HUDPanel::OnDisable() { Wallet::UpdateCoinText.Remove<&HUDPanel::UpdateCoinText>(this); }
+void HUDPanel::OnDisable() { Wallet::Changed.Remove<&HUDPanel::UpdateCoinText>(this); }
 
 void HUDPanel::UpdateCoinText() {
-    if (coinText) coinText->SetText(std::to_string(GameManager::Instance()->coinManager->GetTotalCoin()));
+        if (coinText) coinText->SetText(std::to_string(Wallet::Instance()->GetTotalCoin()));
+}
+
+void HUDPanel::ShowTip() {
+    hideTip = false;
+    if (tip) tip->SetActive(true);
 }
 
 DT_COMPONENT(HUDPanel);

@@ -15,15 +15,19 @@ public:
     Ref<Text> coinText;
     Ref<Text> currentLevelText;
     Ref<Text> nextLevelText;
-    Ref<GameObject> tip;
-    bool hideTip = false;
+    Ref<GameObject> tip;  // goes at the first touch of play; back for the ride
 
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
     void UpdateCoinText();
+    // The tip shows again until the next touch.
+    void ShowTip();
 
     static void Reflect(Fields<HUDPanel>& f);
+
+private:
+    bool hideTip = false;
 };
 
 }  // namespace dt

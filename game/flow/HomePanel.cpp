@@ -19,9 +19,9 @@ void HomePanel::OnEnable() {
 void HomePanel::Play() {
     if (Animator* animator = GetComponent<Animator>()) animator->Play("FadeOut");
     GameManager* gm = GameManager::Instance();
-    gm->panelManager->ChangeState(Panels::HomePanel, false, 1.0f);
-    gm->starting = true;
-    gm->panelManager->ChangeState(Panels::HUDPanel, true, 1.0f);
+    gm->panelManager()->ChangeState(Panels::HomePanel, false, 1.0f);
+    gm->PressPlay();
+    gm->panelManager()->ChangeState(Panels::HUDPanel, true, 1.0f);
 }
 
 DT_COMPONENT(HomePanel);

@@ -24,15 +24,14 @@ void LevelCompletePanel::Reflect(Fields<LevelCompletePanel>& f) {
         .Field("levelCollectable", &LevelCompletePanel::levelCollectable)
         .Field("totalCoinText", &LevelCompletePanel::totalCoinText)
         .Field("levelCoinText", &LevelCompletePanel::levelCoinText)
-        .Field("spreadCollectable", &LevelCompletePanel::spreadCollectable)
-        .Field("levelCoin", &LevelCompletePanel::levelCoin)
+        .Field("coinBurst", &LevelCompletePanel::coinBurst)
         .Op("Earn", &LevelCompletePanel::Earn)
         .Op("Replay", &LevelCompletePanel::Replay);
 }
 
 void LevelCompletePanel::OnEnable() {
     GameManager* gm = GameManager::Instance();
-    Wallet& wallet = *gm->coinManager;
+    Wallet& wallet = *Wallet::Instance();
     ShowTotal(wallet.GetTotalCoin());
     // The label shows what was earned; a multiplier shows only in the payout.
     if (levelCoinText) levelCoinText->SetText("+" + std::to_string(wallet.LevelCoin()));
@@ -41,14 +40,14 @@ void LevelCompletePanel::OnEnable() {
     WaitAndEnable(*this, 0.5f, levelCollectable);
     WaitAndEnable(*this, 1.0f, replayButton);
     // The win counts from here on, paid out or not.
-    gm->levelManager->SaveLevel();
+    gm->levelManager()->SaveLevel();
 }
 
 void LevelCompletePanel::Earn() {
     // The payout can start only once.
     if (replayButton)
         if (Button* button = replayButton->GetComponent<Button>()) button->interactable = false;
-    if (GameManager::Instance()->coinManager->LevelCoin() < 1) {
+    if (Wallet::Instance()->LevelCoin() < 1) {
         Replay();
         return;
     }
@@ -59,15 +58,15 @@ void LevelCompletePanel::Replay() { GameManager::Instance()->SetState(GameState:
 
 Sequence LevelCompletePanel::SpreadCoins() {
     co_await Wait(0.2f);
-    const Wallet& wallet = *GameManager::Instance()->coinManager;
+    const Wallet& wallet = *Wallet::Instance();
     int coin = wallet.LevelCoin() * wallet.Multiplier();
-    if (spreadCollectable) spreadCollectable->Spawn();
-    UpdateCoinText(coin);
+    if (coinBurst) coinBurst->Spawn();
+    CountUp(coin);
 }
 
-Sequence LevelCompletePanel::UpdateCoinText(int coin) {
+Sequence LevelCompletePanel::CountUp(int coin) {
     co_await Wait(1.5f);  // the coins are on their way meanwhile
-    Wallet& wallet = *GameManager::Instance()->coinManager;
+    Wallet& wallet = *Wallet::Instance();
     int totalCoin = wallet.GetTotalCoin();
     wallet.UpdateCoin(coin, false, true);
     // Small payments count up one by one; large ones jump to 25 short first.

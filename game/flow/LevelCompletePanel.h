@@ -20,8 +20,7 @@ public:
     Ref<GameObject> levelCollectable;
     Ref<Text> totalCoinText;
     Ref<Text> levelCoinText;
-    Ref<CoinBurst> spreadCollectable;
-    int levelCoin = 0;  // kept for the scene; the earned coins come from the wallet
+    Ref<CoinBurst> coinBurst;
 
     void OnEnable() override;
     void Earn();
@@ -31,7 +30,7 @@ public:
 
 private:
     Sequence SpreadCoins();
-    Sequence UpdateCoinText(int coin);
+    Sequence CountUp(int coin);
     void ShowTotal(int total);
 };
 

@@ -15,7 +15,6 @@ public:
     std::vector<TemplateRef> levels;
     std::vector<TemplateRef> bonusLevels;
     int randomIndex = 0;
-    bool isBonusLevel = false;
     bool hasBonusLevel = false;
     int bonusLevelStep = 3;
 
@@ -39,6 +38,8 @@ public:
 
 private:
     bool IsBonusSession(int session) const;
+
+    bool isBonusLevel = false;
 };
 
 }  // namespace dt

@@ -1,207 +1,189 @@
 #include "game/monsters/Dino.h"
 
+#include "game/controls/JoystickSteering.h"
 #include "game/economy/Wallet.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/HUDPanel.h"
-#include "game/flow/PanelManager.h"
-#include "game/monsters/Monster.h"
-#include "game/player/Player.h"
-#include "game/player/BreakableIce.h"
 #include "game/levels/LevelOutcome.h"
+#include "game/monsters/Monster.h"
+#include "game/player/BreakableIce.h"
+#include "game/player/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/FloatingJoystick.h"
 
 namespace dt {
 
 namespace {
 constexpr int kCoinsPerKill = 10;
-// The blood pool lies just above the ground so that it does not flicker in it.
-constexpr float kPoolLift = 0.01f;
 }  // namespace
 
 void Dino::Reflect(Fields<Dino>& f) {
-    f.Field("joystick", &Dino::joystick)
-        .Field("Alive", &Dino::Alive)
-        .Field("move", &Dino::move)
-        .Field("rotating", &Dino::rotating)
-        .Field("myAnimator", &Dino::myAnimator)
-        .Field("monsterEnemy", &Dino::monsterEnemy)
-        .Field("target", &Dino::target)
-        .Field("targetRot", &Dino::targetRot)
-        .Field("speed", &Dino::speed)
-        .Field("rotateSpeed", &Dino::rotateSpeed)
-        .Field("rb", &Dino::rb)
+    f.Field("animator", &Dino::animator)
+        .Field("body", &Dino::body)
+        .Field("bodyCollider", &Dino::bodyCollider)
         .Field("meshRenderer", &Dino::meshRenderer)
-        .Field("myCollider", &Dino::myCollider)
-        .Field("fractureOn", &Dino::fractureOn)
-        .Field("myMat", &Dino::myMat)
-        .Field("killEnemy", &Dino::killEnemy)
-        .Op("ControlCoroutine02", &Dino::ControlCoroutine02)
-        .Op("Attacked", &Dino::Attacked)
-        .Op("AttackEnd", &Dino::AttackEnd)
-        .Op("Win", &Dino::Win);
+        .Field("iceShell", &Dino::iceShell)
+        .Field("freedMaterial", &Dino::freedMaterial)
+        .Field("facing", &Dino::facing)
+        .Field("rideSpeed", &Dino::rideSpeed)
+        .Field("turnSpeed", &Dino::turnSpeed)
+        .Op("StrikeLands", &Dino::StrikeLands)
+        .Op("StrikeEnds", &Dino::StrikeEnds);
 }
+
+Ref<FloatingJoystick> Dino::joystick() const { return steering ? steering->joystick : nullptr; }
+
+void Dino::TakeJoystick(Ref<FloatingJoystick> joystick) {
+    if (steering) steering->joystick = joystick;
+}
+
+void Dino::Awake() {
+    current = this;
+    steering = GetComponent<JoystickSteering>();
+}
+
+void Dino::OnEnable() {
+    LevelOutcome::Changed.Add<&Dino::OnOutcomeChanged>(this);
+    Player::Mounted.Add<&Dino::OnMounted>(this);
+}
+
+void Dino::OnDisable() {
+    LevelOutcome::Changed.Remove<&Dino::OnOutcomeChanged>(this);
+    Player::Mounted.Remove<&Dino::OnMounted>(this);
+}
+
+// Freed: it wakes on its next frame, once.
+void Dino::OnOutcomeChanged() {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (woken || !outcome || !outcome->DinoFreed()) return;
+    woken = true;
+    wakePending = true;
+}
+
+void Dino::OnMounted() { StartRide(); }
 
 // ---- the frame step ------------------------------------------------------------
 
 void Dino::Update() {
-    if (Alive) {
-        ExampleCoroutine();
-        Alive = false;
+    if (wakePending) {
+        BreakFree();
+        wakePending = false;
     }
-    if (move) DriveStep();
-    if (rotating && targetRot)
+    if (driven) DriveStep();
+    if (turningToFacing && facing)
         transform().SetRotation(
-            math::Slerp(transform().rotation(), targetRot->transform().rotation(), Time::deltaTime() * rotateSpeed));
+            math::Slerp(transform().rotation(), facing->transform().rotation(), Time::deltaTime() * turnSpeed));
 }
 
-// The joystick gives the heading on the ground; how far it is pushed does not
-// change the speed.
+// How far the joystick is pushed does not change the speed.
 void Dino::DriveStep() {
-    if (!Input::GetPointerHeld()) {
+    if (!JoystickSteering::FingerDown()) {
         SetRun(false);
-        if (rb) rb->SetVelocity(Vec3(0.0f));
+        if (body) body->SetVelocity(Vec3(0.0f));
         return;
     }
-    Vec2 direction = joystick ? joystick->Direction() : Vec2(0.0f);
-    if (direction.x == 0.0f && direction.y == 0.0f) return;
+    std::optional<Vec2> heading = steering ? steering->Heading() : std::nullopt;
+    if (!heading) return;
     SetRun(true);
-    Vec3 position = transform().position();
-    transform().LookAt(position + Vec3(direction.x, 0.0f, direction.y));
-    transform().SetPosition(position + transform().forward() * (speed * Time::deltaTime()));
+    steering->Face(*heading);
+    transform().SetPosition(transform().position() + transform().forward() * (rideSpeed * Time::deltaTime()));
 }
 
 void Dino::SetRun(bool run) {
-    if (myAnimator) myAnimator->SetBool("run", run);
+    if (animator) animator->SetBool("run", run);
 }
 
 // ---- breaking free and the ride ---------------------------------------------------
 
-Sequence Dino::ExampleCoroutine() {
-    GameManager* gm = GameManager::Instance();
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    if (mountain && mountain->wallParent) mountain->wallParent->SetActive(false);
-    if (gm->camera01) gm->camera01->SetActive(false);
-    if (gm->camera02) gm->camera02->SetActive(true);
+Sequence Dino::BreakFree() {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (outcome && outcome->wallCubeParent) outcome->wallCubeParent->SetActive(false);
+    BreakingFree.Invoke();
     co_await Wait(1.5);
 
     Tween::ShakeRotation(transform(), 2.5f, Vec3(0.0f, 15.0f, 0.0f), 8, 90.0f, true, this);
     co_await Wait(0.5);
 
-    if (fractureOn) fractureOn->CrackCube();
-    if (meshRenderer && myMat) meshRenderer->SetMaterial(myMat);
+    if (iceShell) iceShell->BreakAtOnce();
+    if (meshRenderer && freedMaterial) meshRenderer->SetMaterial(freedMaterial);
     co_await Wait(0.1);
 
-    if (myAnimator) {
-        myAnimator->SetEnabled(true);
-        myAnimator->SetTrigger("roar");
+    if (animator) {
+        animator->SetEnabled(true);
+        animator->SetTrigger("roar");
     }
     co_await Wait(0.5);
 
-    rotating = true;
+    turningToFacing = true;
     co_await Wait(2.0);
 
-    if (gm->player) gm->player->moveTRex = true;
+    if (Player* player = Player::Instance()) player->StartRescueRun(&gameObject());
 }
 
-Sequence Dino::ExampleCoroutine02() {
-    GameManager* gm = GameManager::Instance();
-    if (gm->tipObject) gm->tipObject->SetActive(true);
+Sequence Dino::StartRide() {
+    RideStarting.Invoke();
     co_await Wait(1.0);
 
-    rotating = false;
-    if (rb) rb->SetUseGravity(true);
-    if (myCollider) myCollider->SetTrigger(false);
-    if (gm->camera02) gm->camera02->SetActive(false);
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    if (mountain && mountain->camera03) mountain->camera03->SetActive(true);
-    move = true;
-    joystick = gm->joystick;
-    GameObject* hud = gm->panelManager ? gm->panelManager->hudPanel.Get() : nullptr;
-    if (HUDPanel* panel = hud ? hud->GetComponent<HUDPanel>() : nullptr) {
-        panel->hideTip = false;
-        if (panel->tip) panel->tip->SetActive(true);
-    }
-    if (mountain) mountain->killingTime = true;
+    turningToFacing = false;
+    if (body) body->SetUseGravity(true);
+    if (bodyCollider) bodyCollider->SetTrigger(false);
+    driven = true;
+    RideStarted.Invoke();
+    if (LevelOutcome* outcome = LevelOutcome::Instance()) outcome->BeginKillingTime();
 }
-
-void Dino::ControlCoroutine02() { ExampleCoroutine02(); }
 
 // ---- attacks ---------------------------------------------------------------------
 
 void Dino::OnTriggerStay(Collider& other) {
-    GameManager* gm = GameManager::Instance();
-    if (!other.gameObject().CompareTag("Enemy") || !gm || killEnemy >= gm->enemyCount || attacking) return;
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (!other.gameObject().CompareTag("Enemy") || !outcome || kills >= outcome->EnemiesInPlay() || attacking) return;
     Monster* enemy = other.gameObject().GetComponent<Monster>();
     if (!enemy) return;
-    monsterEnemy = enemy;
-    if (myAnimator) myAnimator->SetTrigger("attack");
+    prey_ = enemy;
+    if (animator) animator->SetTrigger("attack");
     attacking = true;
-    move = false;
-    enemy->escape = false;
-    if (enemy->myAnimator) enemy->myAnimator->SetBool("run", false);
+    driven = false;
+    enemy->Caught();
     SetRun(false);
 }
 
-void Dino::Attacked() {
-    Monster* enemy = monsterEnemy.Get();
+void Dino::StrikeLands() {
+    Monster* enemy = prey_.Get();
     if (!enemy) return;
-    enemy->HealthLow();
-    if (enemy->myAnimator) enemy->myAnimator->SetBool("die", true);
-    if (enemy->bloodPart) {
-        Vec3 at = enemy->partPos ? enemy->partPos->transform().position() : enemy->transform().position();
-        Instantiate(*enemy->bloodPart, at, math::kIdentity);
-    }
-    if (enemy->bloodPool)
-        Instantiate(*enemy->bloodPool, enemy->transform().position() + Vec3(0.0f, kPoolLift, 0.0f),
-                    enemy->bloodPool->transform().rotation());
-    killEnemy++;
-    GameManager* gm = GameManager::Instance();
-    if (gm->coinManager) gm->coinManager->UpdateCoin(kCoinsPerKill, true, false);
-    if (killEnemy == gm->enemyCount) WinCoroutine();
-    // A dead enemy no longer reports contact.
-    if (BoxCollider* collider = enemy->GetComponent<BoxCollider>()) Destroy(collider);
+    enemy->Killed();
+    kills++;
+    if (Wallet* wallet = Wallet::Instance()) wallet->UpdateCoin(kCoinsPerKill, true, false);
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (outcome && kills == outcome->EnemiesInPlay()) Celebrate();
 }
 
-void Dino::AttackEnd() {
+void Dino::StrikeEnds() {
     attacking = false;
-    if (killEnemy != GameManager::Instance()->enemyCount) move = true;
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (outcome && kills != outcome->EnemiesInPlay()) driven = true;
 }
 
 // ---- victory ---------------------------------------------------------------------
 
-Sequence Dino::WinCoroutine() {
-    move = false;
+Sequence Dino::Celebrate() {
+    driven = false;
     SetRun(false);
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    if (mountain && mountain->camera03) mountain->camera03->SetActive(false);
-    if (mountain && mountain->camera04) mountain->camera04->SetActive(true);
+    Celebrating.Invoke();
     co_await Wait(0.5);
 
-    if (mountain && mountain->part01) mountain->part01->SetActive(true);
-    if (mountain && mountain->part02) mountain->part02->SetActive(true);
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (outcome)
+        for (const Ref<GameObject>& effect : outcome->victoryEffects)
+            if (effect) effect->SetActive(true);
     co_await Wait(1.5);
 
-    if (myAnimator) myAnimator->SetTrigger("roar");
+    if (animator) animator->SetTrigger("roar");
     co_await Wait(0.5);
 
-    GameManager::Instance()->SetState(GameState::Completed);
-    Win();
-}
-
-void Dino::Win() {
-    PanelManager* panels = GameManager::Instance()->panelManager.Get();
-    if (!panels) return;
-    panels->ChangeState(Panels::HUDPanel, false, 0.0f);
-    panels->ChangeState(Panels::LevelCompletePanel, true, 1.0f);
+    if (outcome) outcome->Win();
 }
 
 DT_COMPONENT(Dino);

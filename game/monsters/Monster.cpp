@@ -1,25 +1,22 @@
 #include "game/monsters/Monster.h"
 
-#include "game/flow/GameManager.h"
-#include "game/flow/PanelManager.h"
+#include "game/levels/GameState.h"
+#include "game/levels/LevelOutcome.h"
 #include "game/player/Player.h"
 #include "game/wall/WallCube.h"
 #include "game/wall/WallZone.h"
-#include "game/levels/LevelOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-
-#include <algorithm>
 
 namespace dt {
 
 namespace {
 // Arrival distances: at the approach point of a cube, back at the attack's
-// starting point and at an escape point, and at the character.
+// starting point and at a flee point, and at the character.
 constexpr float kCubeReach = 0.1f;
 constexpr float kBackReach = 0.01f;
 constexpr float kPlayerReach = 2.0f;
@@ -29,6 +26,8 @@ constexpr float kCubeStandOff = 1.5f;
 // arrival it faces the cube.
 constexpr float kFacingReach = 8.0f;
 constexpr float kHealthStep = 0.05f;
+// The blood pool lies just above the ground so that it does not flicker in it.
+constexpr float kPoolLift = 0.01f;
 
 Vec3 Flat(Vec3 v) {
     v.y = 0.0f;
@@ -37,274 +36,242 @@ Vec3 Flat(Vec3 v) {
 }  // namespace
 
 void Monster::Reflect(Fields<Monster>& f) {
-    f.Field("healthImage", &Monster::healthImage)
-        .Field("moveBack", &Monster::moveBack)
-        .Field("moveCube", &Monster::moveCube)
-        .Field("escape", &Monster::escape)
-        .Field("killPlayer", &Monster::killPlayer)
-        .Field("beginning", &Monster::beginning)
-        .Field("allow", &Monster::allow)
-        .Field("waitingEnemy", &Monster::waitingEnemy)
-        .Field("allowKilling", &Monster::allowKilling)
-        .Field("speed02", &Monster::speed02)
-        .Field("speed03", &Monster::speed03)
-        .Field("rotateSpeed", &Monster::rotateSpeed)
-        .Field("waitingMoveWall", &Monster::waitingMoveWall)
-        .Field("waitAttacking", &Monster::waitAttacking)
-        .Field("beginSpeed", &Monster::beginSpeed)
-        .Field("myAnimator", &Monster::myAnimator)
-        .Field("lastPos", &Monster::lastPos)
-        .Field("cubePos", &Monster::cubePos)
-        .Field("escapeTarget", &Monster::escapeTarget)
-        .Field("backIceCube", &Monster::backIceCube)
-        .Field("testObj", &Monster::testObj)
-        .Field("myTarget", &Monster::myTarget)
-        .Field("bloodPart", &Monster::bloodPart)
-        .Field("myHealth", &Monster::myHealth)
-        .Field("hitPart", &Monster::hitPart)
+    f.Field("wall", &Monster::wall)
+        .Field("fleePoints", &Monster::fleePoints)
+        .Field("endsOpening", &Monster::endsOpening)
+        .Field("setsOutLate", &Monster::setsOutLate)
+        .Field("setOutDelay", &Monster::setOutDelay)
+        .Field("walkSpeed", &Monster::walkSpeed)
+        .Field("runSpeed", &Monster::runSpeed)
+        .Field("stepBackSpeed", &Monster::stepBackSpeed)
+        .Field("turnSpeed", &Monster::turnSpeed)
+        .Field("attackPause", &Monster::attackPause)
+        .Field("animator", &Monster::animator)
+        .Field("healthBar", &Monster::healthBar)
+        .Field("healthFill", &Monster::healthFill)
+        .Field("bloodEffect", &Monster::bloodEffect)
+        .Field("bloodEffectPoint", &Monster::bloodEffectPoint)
         .Field("bloodPool", &Monster::bloodPool)
-        .Field("partPos", &Monster::partPos)
-        .Field("playerTrans", &Monster::playerTrans)
-        .Field("hitPosition", &Monster::hitPosition)
-        .Field("escapePos", &Monster::escapePos)
-        .Op("AttackDamage", &Monster::AttackDamage)
-        .Op("AttackWin", &Monster::AttackWin)
-        .Op("Lose", &Monster::Lose)
-        .Op("HealthCorountine", &Monster::HealthCorountine);
+        .Field("hitEffect", &Monster::hitEffect)
+        .Field("hitPoint", &Monster::hitPoint)
+        .Op("StrikeWall", &Monster::StrikeWall)
+        .Op("FinishingBlow", &Monster::FinishingBlow)
+        .Op("DrainHealthBar", &Monster::DrainHealthBar);
 }
 
 // ---- the frame step ------------------------------------------------------------
 
 void Monster::Update() {
     CountIn();
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    if (!mountain) return;
-    if (mountain->dinoSave || mountain->dinoFail) {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (!outcome) return;
+    if (outcome->Decided()) {
         // A freed dinosaur wins over a fallen wall.
-        if (mountain->dinoSave)
-            EscapeStep();
+        if (outcome->DinoFreed())
+            FleeStep();
         else
             ChaseStep();
         return;
     }
-    if (moveBack) BackOffStep();
+    if (steppingBack) StepBackStep();
     // While the target cube still flies into its slot the enemy stands as it is.
-    if (moveCube && !(backCube && backCube->move)) ApproachStep();
+    if (approaching && !(targetWallCube && targetWallCube->FlyingToSlot())) ApproachStep();
 }
 
 void Monster::CountIn() {
-    GameManager* gm = GameManager::Instance();
-    if (once || !gm || !gm->starting) return;
-    gm->enemyCount++;
-    if (waitingEnemy)
-        ExampleCoroutine02();
-    else
-        ExampleCoroutine();
-    once = true;
+    if (countedIn || !PlayState::PlayPressed()) return;
+    if (LevelOutcome* outcome = LevelOutcome::Instance()) outcome->CountInEnemy();
+    // Late enemies set out after 8 to 12 whole seconds.
+    SetOut(setsOutLate ? Random::Range(8, 13) : setOutDelay);
+    countedIn = true;
 }
 
 // ---- the wall ------------------------------------------------------------------
 
-size_t Monster::LaidCubeCount() const { return backIceCube ? backIceCube->backCubePositions02.size() : 0; }
+size_t Monster::LaidCubeCount() const { return wall ? wall->LaidCount() : 0; }
 
 // Claims the most recently laid cube: its slot becomes the next one to fill.
-void Monster::PickTarget(bool fixApproachNow) {
-    WallZone& wall = *backIceCube;
-    size_t n = wall.backCubePositions02.size();
-    myTarget = wall.backCubePositions02.back();
-    wall.backCubePositions.insert(wall.backCubePositions.begin(), wall.AllbackCubePositions[n - 1]);
-    wall.backCubePositions02.pop_back();
-    backCube = myTarget ? myTarget->GetComponent<WallCube>() : nullptr;
-    if (fixApproachNow || !(backCube && backCube->move)) {
-        Vec3 cube = myTarget ? myTarget->transform().position() : transform().position();
-        cubePos = Vec3(cube.x, transform().position().y, cube.z - kCubeStandOff);
+void Monster::ClaimTopCube(bool fixApproachNow) {
+    target = wall->ClaimTop();
+    targetWallCube = target ? target->GetComponent<WallCube>() : nullptr;
+    if (fixApproachNow || !(targetWallCube && targetWallCube->FlyingToSlot())) {
+        Vec3 cube = target ? target->transform().position() : transform().position();
+        approachPoint = Vec3(cube.x, transform().position().y, cube.z - kCubeStandOff);
     } else {
-        onceChecking = false;  // the approach step fixes the point once the cube has landed
+        approachPointFixed = false;  // the approach step fixes the point once the cube has landed
     }
 }
 
 void Monster::ApproachStep() {
-    if (!myTarget) {
+    if (!target) {
         // Set out while the wall held fewer than two cubes: wait, standing, for
         // the first cube the wall holds. Until play has started only the enemy
         // that ends the opening may take one, so a waiting enemy never takes
         // the cube that the opening depends on.
-        GameManager* gm = GameManager::Instance();
-        bool mayTake = allow || (gm && gm->CheckState(GameState::Play));
+        bool mayTake = endsOpening || PlayState::Is(GameState::Play);
         if (!mayTake || LaidCubeCount() == 0) return;
-        PickTarget(false);
-        if (backCube && backCube->move) return;
+        ClaimTopCube(false);
+        if (targetWallCube && targetWallCube->FlyingToSlot()) return;
     }
-    Vec3 cube = myTarget ? myTarget->transform().position() : cubePos;
-    if (!onceChecking) {
-        cubePos = Vec3(cube.x, transform().position().y, cube.z - kCubeStandOff);
-        onceChecking = true;
+    Vec3 cube = target ? target->transform().position() : approachPoint;
+    if (!approachPointFixed) {
+        approachPoint = Vec3(cube.x, transform().position().y, cube.z - kCubeStandOff);
+        approachPointFixed = true;
     }
-    float speed = beginning ? beginSpeed : speed03;
-    Vec3 position = math::MoveTowards(transform().position(), cubePos, speed * Time::deltaTime());
-    transform().SetPosition(position);
+    float speed = firstApproach ? runSpeed : walkSpeed;
+    math::Step step = math::StepTowards(transform().position(), approachPoint, speed * Time::deltaTime(), kCubeReach);
+    transform().SetPosition(step.position);
     SetRun(true);
-    TurnAlong(Vec3(cube.x - position.x, 0.0f, cube.z - position.z + kFacingReach));
-    if (math::Distance(position, cubePos) >= kCubeReach) return;
+    TurnAlong(Vec3(cube.x - step.position.x, 0.0f, cube.z - step.position.z + kFacingReach));
+    if (!step.arrived) return;
 
-    coroutineAttack = false;
     SetRun(false);
-    moveCube = false;
-    AttackWaitCoroutine();
-    if (!beginning) return;
-    beginning = false;
-    if (!allow) return;
+    approaching = false;
+    Attack();
+    if (!firstApproach) return;
+    firstApproach = false;
     // The opening ends: the play camera takes over and the character is released.
-    GameManager* gm = GameManager::Instance();
-    if (gm->camera00) gm->camera00->SetActive(false);
-    if (gm->camera01) gm->camera01->SetActive(true);
-    gm->SetState(GameState::Play);
-    if (gm->tipSlide) gm->tipSlide->SetActive(true);
+    if (endsOpening) OpeningEnded.Invoke();
 }
 
 // The attack animation may carry the enemy forward; this brings it back.
-void Monster::BackOffStep() {
-    Vec3 position = math::MoveTowards(transform().position(), lastPos, speed02 * Time::deltaTime());
-    transform().SetPosition(position);
-    if (math::Distance(position, lastPos) >= kBackReach) return;
-    moveBack = false;
-    WaitAttacking();
+void Monster::StepBackStep() {
+    math::Step step = math::StepTowards(transform().position(), attackStart, stepBackSpeed * Time::deltaTime(), kBackReach);
+    transform().SetPosition(step.position);
+    if (!step.arrived) return;
+    steppingBack = false;
+    PauseThenNextCube();
 }
 
 // ---- after the rescue or the fall of the wall -------------------------------------
 
-void Monster::EscapeStep() {
-    if (!once01) {
-        DrawEscapeTarget();
-        escape = true;
-        once01 = true;
+void Monster::FleeStep() {
+    if (!fleeStarted) {
+        DrawFleeTarget();
+        fleeing = true;
+        fleeStarted = true;
         SetRun(false);
-        if (myHealth) myHealth->SetActive(true);
+        if (healthBar) healthBar->SetActive(true);
     }
-    if (!escape || escapePos.empty()) return;
-    Vec3 position = math::MoveTowards(transform().position(), escapeTarget, speed03 * Time::deltaTime());
-    transform().SetPosition(position);
+    if (!fleeing || fleePoints.empty()) return;
+    math::Step step = math::StepTowards(transform().position(), fleeTarget, walkSpeed * Time::deltaTime(), kBackReach);
+    transform().SetPosition(step.position);
     SetRun(true);
-    TurnAlong(Flat(escapeTarget - position));
-    if (math::Distance(position, escapeTarget) < kBackReach) DrawEscapeTarget();
+    TurnAlong(Flat(fleeTarget - step.position));
+    if (step.arrived) DrawFleeTarget();
 }
 
-void Monster::DrawEscapeTarget() {
-    if (escapePos.empty()) return;
-    const Ref<GameObject>& point = escapePos[Random::Range(0, static_cast<int>(escapePos.size()))];
-    escapeTarget = point ? point->transform().position() : transform().position();
+void Monster::DrawFleeTarget() {
+    if (fleePoints.empty()) return;
+    const Ref<GameObject>& point = fleePoints[Random::Range(0, static_cast<int>(fleePoints.size()))];
+    fleeTarget = point ? point->transform().position() : transform().position();
 }
 
 void Monster::ChaseStep() {
-    if (!once02) {
-        killPlayer = true;
-        GameManager* gm = GameManager::Instance();
-        playerTrans = gm && gm->player ? &gm->player->gameObject() : nullptr;
-        once02 = true;
+    if (!chaseStarted) {
+        chasing = true;
+        Player* player = Player::Instance();
+        chased = player ? &player->gameObject() : nullptr;
+        chaseStarted = true;
     }
-    if (!killPlayer || !playerTrans) return;
-    Vec3 player = playerTrans->transform().position();
-    Vec3 position = math::MoveTowards(transform().position(), player, beginSpeed * Time::deltaTime());
-    transform().SetPosition(position);
+    if (!chasing || !chased) return;
+    Vec3 character = chased->transform().position();
+    math::Step step = math::StepTowards(transform().position(), character, runSpeed * Time::deltaTime(), kPlayerReach);
+    transform().SetPosition(step.position);
     SetRun(true);
-    TurnAlong(Flat(player - position));
-    if (math::Distance(position, player) >= kPlayerReach) return;
+    TurnAlong(Flat(character - step.position));
+    if (!step.arrived) return;
     SetRun(false);
-    if (myAnimator) myAnimator->SetTrigger("attackEnd");
-    killPlayer = false;
+    if (animator) animator->SetTrigger("attackEnd");
+    chasing = false;
 }
 
 // Turning is limited per frame by the time since start-up, so it becomes
 // immediate a few seconds into the game.
 void Monster::TurnAlong(const Vec3& direction) {
-    Quat target = math::LookRotation(direction, math::kUp);
-    float maxDegrees = static_cast<float>(Time::time()) * rotateSpeed;
-    transform().SetRotation(math::RotateTowards(transform().rotation(), target, maxDegrees));
+    transform().SetRotation(math::TurnTowards(transform().rotation(), direction, static_cast<float>(Time::time()) * turnSpeed));
 }
 
 void Monster::SetRun(bool run) {
-    if (myAnimator) myAnimator->SetBool("run", run);
+    if (animator) animator->SetBool("run", run);
 }
 
 // ---- timed sequences ------------------------------------------------------------
 
-Sequence Monster::ExampleCoroutine() { return SetOut(waitingMoveWall); }
-
-// Waiting enemies set out after 8 to 12 whole seconds.
-Sequence Monster::ExampleCoroutine02() { return SetOut(Random::Range(8, 13)); }
-
 Sequence Monster::SetOut(double delay) {
     co_await Wait(delay);
-    moveCube = true;
-    beginning = true;
+    approaching = true;
+    firstApproach = true;
     // With fewer than two cubes the enemy takes no target now; the approach
     // step waits for one.
-    if (LaidCubeCount() >= 2) PickTarget(true);
+    if (LaidCubeCount() >= 2) ClaimTopCube(true);
 }
 
-Sequence Monster::AttackWaitCoroutine() {
-    coroutineAttack = true;
-    if (myAnimator) myAnimator->SetTrigger("attack");
-    lastPos = transform().position();
+Sequence Monster::Attack() {
+    if (animator) animator->SetTrigger("attack");
+    attackStart = transform().position();
     co_await Wait(1.0);
-    moveBack = true;
+    steppingBack = true;
 }
 
-Sequence Monster::WaitAttacking() {
-    co_await Wait(waitAttacking);
-    myTarget = nullptr;
+Sequence Monster::PauseThenNextCube() {
+    co_await Wait(attackPause);
+    target = nullptr;
     if (LaidCubeCount() == 0) {
         // The wall has fallen: the level is lost.
-        if (LevelOutcome* mountain = LevelOutcome::MyInstance()) mountain->dinoFail = true;
-        if (GameManager* gm = GameManager::Instance()) {
-            if (gm->fillAmount) gm->fillAmount->fillAmount = 0.0f;
-            if (gm->percentText) gm->percentText->SetText("0%");
-        }
+        if (LevelOutcome* outcome = LevelOutcome::Instance()) outcome->WallFell();
+        if (wall) wall->RaiseFillChanged();
     } else {
-        PickTarget(false);
+        ClaimTopCube(false);
     }
-    if (myTarget) moveCube = true;
+    if (target) approaching = true;
 }
 
 // ---- blows and the health bar -------------------------------------------------------
 
-void Monster::AttackDamage() {
-    if (hitPart) {
-        Vec3 at = hitPosition ? hitPosition->transform().position() : transform().position();
-        Instantiate(*hitPart, at, hitPart->transform().rotation());
+void Monster::StrikeWall() {
+    if (hitEffect) {
+        Vec3 at = hitPoint ? hitPoint->transform().position() : transform().position();
+        Instantiate(*hitEffect, at, hitEffect->transform().rotation());
     }
-    if (backIceCube && myTarget) backIceCube->DestroyCubeOne(myTarget.Get());
+    if (wall && target) wall->KnockOut(target.Get());
 }
 
-void Monster::AttackWin() {
-    if (!allowKilling) return;
-    GameManager* gm = GameManager::Instance();
-    Player* player = gm ? gm->player.Get() : nullptr;
-    if (player) {
-        if (player->bloodPart) Instantiate(*player->bloodPart, player->transform().position(), math::kIdentity);
-        if (player->myAnimator) player->myAnimator->SetBool("die", true);
+void Monster::FinishingBlow() {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (!outcome || !outcome->IsFinisher(gameObject())) return;
+    if (Player* player = Player::Instance()) player->Die();
+    outcome->Lose();
+}
+
+void Monster::Caught() {
+    fleeing = false;
+    SetRun(false);
+}
+
+void Monster::Killed() {
+    DrainHealth();
+    if (animator) animator->SetBool("die", true);
+    if (bloodEffect) {
+        Vec3 at = bloodEffectPoint ? bloodEffectPoint->transform().position() : transform().position();
+        Instantiate(*bloodEffect, at, math::kIdentity);
     }
-    Lose();
+    if (bloodPool)
+        Instantiate(*bloodPool, transform().position() + Vec3(0.0f, kPoolLift, 0.0f), bloodPool->transform().rotation());
+    // A dead enemy no longer reports contact.
+    if (BoxCollider* collider = GetComponent<BoxCollider>()) Destroy(collider);
 }
 
-void Monster::Lose() {
-    GameManager* gm = GameManager::Instance();
-    PanelManager* panels = gm ? gm->panelManager.Get() : nullptr;
-    if (!panels) return;
-    panels->ChangeState(Panels::HUDPanel, false, 0.0f);
-    panels->ChangeState(Panels::GameOverPanel, true, 0.5f);
-}
+void Monster::DrainHealthBar() { DrainHealth(); }
 
-void Monster::HealthCorountine() { HealthLow(); }
-
-Sequence Monster::HealthLow() {
-    while (healthImage && healthImage->fillAmount > 0.0f) {
-        float fill = healthImage->fillAmount - kHealthStep;
+Sequence Monster::DrainHealth() {
+    while (healthFill && healthFill->fillAmount > 0.0f) {
+        float fill = healthFill->fillAmount - kHealthStep;
         // A full bar drains in exactly 20 steps, whatever the rounding of the sum.
-        healthImage->fillAmount = fill < kHealthStep * 1e-3f ? 0.0f : fill;
+        healthFill->fillAmount = fill < kHealthStep * 1e-3f ? 0.0f : fill;
         co_await Wait(kHealthStep);
     }
-    if (myHealth) myHealth->SetActive(false);
+    if (healthBar) healthBar->SetActive(false);
 }
 
 DT_COMPONENT(Monster);

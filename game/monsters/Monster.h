@@ -1,12 +1,13 @@
 // An enemy monster. It stands still until play is pressed, then walks to the
 // ice wall and breaks it from the top, one cube per attack: the most recently
 // laid cube first. When the wall is empty the level is lost and it runs at the
-// character; when the dinosaur is freed it flees between its escape points
-// until the dinosaur catches it. The first arrival of the enemy marked `allow`
-// ends the opening and starts play.
+// character; when the dinosaur is freed it flees between its flee points
+// until the dinosaur catches it. The first arrival of the enemy marked
+// endsOpening ends the opening and starts play.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
 #include "platform/data/Registry.h"
@@ -16,79 +17,84 @@
 namespace dt {
 
 class Animator;
+class Image;
 class WallCube;
 class WallZone;
-class Image;
 
 class Monster : public Component {
 public:
-    Ref<Image> healthImage;
-    bool moveBack = false;
-    bool moveCube = false;
-    bool escape = false;
-    bool killPlayer = false;
-    bool beginning = false;
-    bool allow = false;
-    bool waitingEnemy = false;
-    bool allowKilling = false;
-    float speed02 = 0.0f;
-    float speed03 = 0.0f;
-    float rotateSpeed = 0.0f;
-    float waitingMoveWall = 0.0f;
-    float waitAttacking = 0.0f;
-    float beginSpeed = 0.0f;
-    Ref<Animator> myAnimator;
-    Vec3 lastPos{0.0f};
-    Vec3 cubePos{0.0f};
-    Vec3 escapeTarget{0.0f};
-    Ref<WallZone> backIceCube;
-    Ref<GameObject> testObj;
-    Ref<GameObject> myTarget;
-    TemplateRef bloodPart;
-    Ref<GameObject> myHealth;
-    TemplateRef hitPart;
+    // Raised when the enemy that ends the opening first reaches the wall.
+    static inline Event OpeningEnded;
+
+    Ref<WallZone> wall;
+    std::vector<Ref<GameObject>> fleePoints;
+    bool endsOpening = false;
+    bool setsOutLate = false;  // sets out 8 to 12 s after play, not after setOutDelay
+    float setOutDelay = 0.0f;
+    float walkSpeed = 0.0f;      // to the wall after the first approach, and when fleeing
+    float runSpeed = 0.0f;       // the first approach, and the chase of the character
+    float stepBackSpeed = 0.0f;  // back to where an attack started
+    float turnSpeed = 0.0f;      // degrees per second, per second since the game started
+    float attackPause = 0.0f;    // after stepping back, before the next cube
+    Ref<Animator> animator;
+    Ref<GameObject> healthBar;
+    Ref<Image> healthFill;
+    TemplateRef bloodEffect;
+    Ref<GameObject> bloodEffectPoint;
     TemplateRef bloodPool;
-    Ref<GameObject> partPos;
-    Ref<GameObject> playerTrans;
-    Ref<GameObject> hitPosition;
-    std::vector<Ref<GameObject>> escapePos;
+    TemplateRef hitEffect;
+    Ref<GameObject> hitPoint;
+
+    // The cube this enemy has claimed for its next blow, or null.
+    Ref<GameObject> targetCube() const { return target; }
+    bool Fleeing() const { return fleeing; }
 
     void Update() override;
 
-    // Animation events of the attack ("attack") and the finishing attack ("attackEnd").
-    void AttackDamage();
-    void AttackWin();
-    void Lose();
-    void HealthCorountine();
-    // The health bar drains in steps of 0.05 and hides; started by the dinosaur's blow.
-    Sequence HealthLow();
+    // Animation events: the blow on the wall ("attack") and the finishing blow ("attackEnd").
+    void StrikeWall();
+    void FinishingBlow();
+    // The dinosaur has it: it stops fleeing.
+    void Caught();
+    // The dinosaur's blow: it dies where it stands.
+    void Killed();
+    // The health bar drains in steps of 0.05 and hides.
+    void DrainHealthBar();
 
     static void Reflect(Fields<Monster>& f);
 
 private:
     void CountIn();
-    void PickTarget(bool fixApproachNow);
+    void ClaimTopCube(bool fixApproachNow);
     void ApproachStep();
-    void BackOffStep();
-    void EscapeStep();
+    void StepBackStep();
+    void FleeStep();
     void ChaseStep();
-    void DrawEscapeTarget();
+    void DrawFleeTarget();
     void TurnAlong(const Vec3& direction);
     void SetRun(bool run);
     size_t LaidCubeCount() const;
 
-    Sequence ExampleCoroutine();
-    Sequence ExampleCoroutine02();
     Sequence SetOut(double delay);
-    Sequence AttackWaitCoroutine();
-    Sequence WaitAttacking();
+    Sequence Attack();
+    Sequence PauseThenNextCube();
+    Sequence DrainHealth();
 
-    bool coroutineAttack = false;
-    bool once = false;
-    bool once01 = false;
-    bool once02 = false;
-    bool onceChecking = false;
-    Ref<WallCube> backCube;
+    Ref<GameObject> target;
+    Ref<WallCube> targetWallCube;
+    Ref<GameObject> chased;
+    Vec3 approachPoint{0.0f};
+    Vec3 attackStart{0.0f};
+    Vec3 fleeTarget{0.0f};
+    bool countedIn = false;
+    bool approaching = false;
+    bool firstApproach = false;
+    bool approachPointFixed = false;
+    bool steppingBack = false;
+    bool fleeStarted = false;
+    bool fleeing = false;
+    bool chaseStarted = false;
+    bool chasing = false;
 };
 
 }  // namespace dt

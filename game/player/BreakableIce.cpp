@@ -1,7 +1,5 @@
 #include "game/player/BreakableIce.h"
 
-#include "game/player/IceBlock.h"
-#include "game/player/Player.h"
 #include "platform/core/Log.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,40 +13,38 @@ constexpr int kFirstCrackHealth = 61;
 }  // namespace
 
 void BreakableIce::Reflect(Fields<BreakableIce>& f) {
-    void (BreakableIce::*shatter)() = &BreakableIce::CrackCube;
-    f.Field("Explosives", &BreakableIce::Explosives)
-        .Field("crackedMat01", &BreakableIce::crackedMat01)
-        .Field("crackedMat02", &BreakableIce::crackedMat02)
-        .Field("Force", &BreakableIce::Force)
-        .Field("Radius", &BreakableIce::Radius)
-        .Op("CrackCube", shatter);
+    f.Field("target", &BreakableIce::target)
+        .Field("firstCrackMaterial", &BreakableIce::firstCrackMaterial)
+        .Field("secondCrackMaterial", &BreakableIce::secondCrackMaterial)
+        .Field("blastForce", &BreakableIce::blastForce)
+        .Field("blastRadius", &BreakableIce::blastRadius)
+        .Op("BreakAtOnce", &BreakableIce::BreakAtOnce);
 }
 
-void BreakableIce::CrackCube(Player& player) {
-    if (!Explosives) return;
-    Explosives->health -= player.punchingIceDamage;
-    if (Explosives->health > 0) {
-        if (MeshRenderer* look = Explosives->GetComponent<MeshRenderer>())
-            look->SetMaterial(Explosives->health >= kFirstCrackHealth ? crackedMat01 : crackedMat02);
-        return;
+bool BreakableIce::Hit(int damage) {
+    if (!target) return false;
+    target->health -= damage;
+    if (target->health > 0) {
+        if (MeshRenderer* look = target->GetComponent<MeshRenderer>())
+            look->SetMaterial(target->health >= kFirstCrackHealth ? firstCrackMaterial : secondCrackMaterial);
+        return false;
     }
     Shatter();
-    // Only a hit of the swing still under way releases cubes.
-    if (player.iceTrigger) player.iceTrigger->IceCubeIns();
+    return true;
 }
 
-void BreakableIce::CrackCube() {
-    if (Explosives) Shatter();
+void BreakableIce::BreakAtOnce() {
+    if (target) Shatter();
 }
 
 void BreakableIce::Shatter() {
-    if (!Explosives || !Explosives->gameObject().activeSelf()) return;
-    std::optional<FractureHandle> broken = Explosives->Fracture();
+    if (!target || !target->gameObject().activeSelf()) return;
+    std::optional<FractureHandle> broken = target->Fracture();
     if (!broken) return;
     // Pieces are cut when the level loads, so they are in place by now; a
     // frame never waits for them.
     if (!broken->IsComplete()) {
-        Log::Error(Explosives->gameObject().Path() + ": pieces not ready when the block broke");
+        Log::Error(target->gameObject().Path() + ": pieces not ready when the block broke");
         return;
     }
     GameObject* root = broken->root();
@@ -56,14 +52,14 @@ void BreakableIce::Shatter() {
     // The pieces of a block this object carries (the dinosaur's shell) stay
     // where it broke rather than ride along when it walks off.
     if (root->transform().IsChildOf(transform())) root->transform().SetParent(transform().parent());
-    Explode(*root, broken->bounds());
+    Blast(*root, broken->bounds());
 }
 
-void BreakableIce::Explode(GameObject& root, const Bounds& bounds) {
+void BreakableIce::Blast(GameObject& root, const Bounds& bounds) {
     Vec3 center = root.transform().TransformPoint(bounds.center);
     for (Transform* child : root.transform().children())
         if (RigidBody* body = child->gameObject().GetComponent<RigidBody>())
-            body->AddExplosionForce(Force, center, Radius, 0.0f, ForceMode::Force);
+            body->AddExplosionForce(blastForce, center, blastRadius, 0.0f, ForceMode::Force);
 }
 
 DT_COMPONENT(BreakableIce);

@@ -1,8 +1,8 @@
 // The cracking component: each hit takes health from the target block and
 // shows a more cracked look at two levels; at zero the block bursts into
-// pieces that an explosion blows apart, and the block releases its cubes.
-// Sits on the character (its target is the block ahead) and on the dinosaur
-// (its target is the ice shell, broken at once when the dinosaur wakes).
+// pieces that a blast blows apart. Sits on the character (its target is the
+// block ahead) and on the dinosaur (its target is the ice shell, broken at
+// once when the dinosaur wakes).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -13,23 +13,23 @@
 namespace dt {
 
 class FractureGeometry;
-class Player;
 
 class BreakableIce : public Component {
 public:
-    Ref<FractureGeometry> Explosives;  // the target block
-    Asset<Material> crackedMat01;      // health above 60
-    Asset<Material> crackedMat02;      // health 1 to 60
-    float Force = 0.0f;
-    float Radius = 0.0f;
+    Ref<FractureGeometry> target;         // the block being cracked
+    Asset<Material> firstCrackMaterial;   // health above 60
+    Asset<Material> secondCrackMaterial;  // health 1 to 60
+    float blastForce = 0.0f;
+    float blastRadius = 0.0f;
 
-    // One hit by player on the target.
-    void CrackCube(Player& player);
-    // Breaks the target at once: no health, no cubes.
-    void CrackCube();
+    // One hit on the target; true when the target's health is gone (it
+    // breaks unless it broke before).
+    bool Hit(int damage);
+    // Breaks the target at once, whatever its health.
+    void BreakAtOnce();
     // Blows apart the pieces under root from the middle of the block's
     // bounds, given in root's local space.
-    void Explode(GameObject& root, const Bounds& bounds);
+    void Blast(GameObject& root, const Bounds& bounds);
 
     static void Reflect(Fields<BreakableIce>& f);
 

@@ -10,7 +10,7 @@ void DigProbe::Reflect(Fields<DigProbe>& f) { f.Field("player", &DigProbe::playe
 
 void DigProbe::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("IceCube")) return;
-    if (player && player->myAnimator) player->myAnimator->SetTrigger("dig");
+    if (player && player->animator) player->animator->SetTrigger("dig");
 }
 
 DT_COMPONENT(DigProbe);

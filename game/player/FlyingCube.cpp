@@ -1,8 +1,7 @@
 #include "game/player/FlyingCube.h"
 
-#include "game/flow/GameManager.h"
-#include "game/player/Player.h"
 #include "game/levels/LevelOutcome.h"
+#include "game/player/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,75 +17,66 @@ constexpr float kReach = 0.1f;
 }  // namespace
 
 void FlyingCube::Reflect(Fields<FlyingCube>& f) {
-    f.Field("rb", &FlyingCube::rb)
+    f.Field("body", &FlyingCube::body)
         .Field("boxCollider", &FlyingCube::boxCollider)
         .Field("speed", &FlyingCube::speed)
-        .Field("rotateSpeed", &FlyingCube::rotateSpeed)
-        .Field("myPositions", &FlyingCube::myPositions)
-        .Field("index", &FlyingCube::index)
-        .Field("listIndex", &FlyingCube::listIndex)
-        .Field("move", &FlyingCube::move);
+        .Field("turnRate", &FlyingCube::turnRate);
 }
 
-void FlyingCube::StartMove(const std::vector<Ref<GameObject>>& roundPos) { ExampleCoroutine(roundPos); }
+void FlyingCube::Launch(const std::vector<Ref<GameObject>>& waypoints) { HangThenFly(waypoints); }
 
-Sequence FlyingCube::ExampleCoroutine(std::vector<Ref<GameObject>> roundPos) {
-    GameManager* gm = GameManager::Instance();
-    player = gm ? gm->player : nullptr;
-    if (rb) rb->SetVelocity(Vec3(0.0f));
+Sequence FlyingCube::HangThenFly(std::vector<Ref<GameObject>> waypoints) {
+    player = Player::Instance();
+    if (body) body->SetVelocity(Vec3(0.0f));
     if (boxCollider) boxCollider->SetTrigger(true);
-    // Stops the character for one step if it is running.
-    if (player && player->rb) player->rb->SetVelocity(Vec3(0.0f));
-    if (rb) rb->SetUseGravity(false);
+    if (player) player->Halt();
+    if (body) body->SetUseGravity(false);
     co_await Wait(kHang);
 
     if (!player) co_return;
-    myPositions.insert(myPositions.end(), roundPos.begin(), roundPos.end());
+    route.insert(route.end(), waypoints.begin(), waypoints.end());
     // The stack is read now, not when the cube appeared: cubes that finish
     // hanging together land one on the other.
-    myPositions.push_back(player->blocks.empty() ? player->firstPos : player->blocks.back());
-    move = true;
-    listIndex = static_cast<int>(player->blocks.size());
-    player->AddBlock();
+    route.push_back(player->StackTop());
+    flying = true;
+    stackIndex = player->CarriedCount();
+    player->AddHiddenCube();
 }
 
 void FlyingCube::Update() {
     // Once the level is won or lost every flying cube goes, hanging ones too,
     // so that none reaches the stack any more.
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    bool over = mountain && (mountain->dinoSave || mountain->dinoFail);
-    if (!move || index < 0 || index >= static_cast<int>(myPositions.size())) {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    bool over = outcome && outcome->Decided();
+    if (!flying || waypoint < 0 || waypoint >= static_cast<int>(route.size())) {
         if (over) gameObject().SetActive(false);
         return;
     }
-    const Ref<GameObject>& waypoint = myPositions[index];
+    const Ref<GameObject>& next = route[waypoint];
     bool reached = true;  // a waypoint that is gone counts as passed
-    if (waypoint) {
-        Vec3 point = waypoint->transform().position();
-        Vec3 p = math::MoveTowards(transform().position(), point, speed * Time::deltaTime());
-        transform().SetPosition(p);
-        if (point != p) {
-            Quat look = math::LookRotation(point - p);
-            transform().SetRotation(math::RotateTowards(transform().rotation(), look, Time::timeF() * rotateSpeed));
-        }
-        reached = math::Distance(p, point) < kReach;
+    if (next) {
+        Vec3 point = next->transform().position();
+        math::Step step = math::StepTowards(transform().position(), point, speed * Time::deltaTime(), kReach);
+        transform().SetPosition(step.position);
+        transform().SetRotation(math::TurnTowards(transform().rotation(), point - step.position, Time::timeF() * turnRate));
+        reached = step.arrived;
     }
     // The rest of the step still runs: a cube that lands now still shows its carried cube.
     if (over) gameObject().SetActive(false);
     if (!reached) return;
-    if (index == static_cast<int>(myPositions.size()) - 1)
+    if (waypoint == static_cast<int>(route.size()) - 1)
         Land();
     else
-        ++index;
+        ++waypoint;
 }
 
 void FlyingCube::Land() {
     Destroy(&gameObject());
-    move = false;
-    index = 0;
+    flying = false;
+    waypoint = 0;
     if (boxCollider) boxCollider->SetTrigger(false);
-    if (rb) rb->SetUseGravity(true);
-    if (player) player->EnableBlock(listIndex);
+    if (body) body->SetUseGravity(true);
+    if (player) player->RevealCube(stackIndex);
 }
 
 DT_COMPONENT(FlyingCube);

@@ -18,27 +18,27 @@ class RigidBody;
 
 class FlyingCube : public Component {
 public:
-    Ref<RigidBody> rb;
+    Ref<RigidBody> body;
     Ref<BoxCollider> boxCollider;
-    float speed = 0.0f;        // units per second
-    float rotateSpeed = 0.0f;  // degrees per second, per second since the game started
+    float speed = 0.0f;     // units per second
+    float turnRate = 0.0f;  // degrees per second, per second since the game started
 
     void Update() override;
 
-    // Begins the flight through roundPos.
-    void StartMove(const std::vector<Ref<GameObject>>& roundPos);
-    Sequence ExampleCoroutine(std::vector<Ref<GameObject>> roundPos);
+    // Begins the flight through waypoints.
+    void Launch(const std::vector<Ref<GameObject>>& waypoints);
 
     static void Reflect(Fields<FlyingCube>& f);
 
 private:
+    Sequence HangThenFly(std::vector<Ref<GameObject>> waypoints);
     void Land();
 
     Ref<Player> player;
-    std::vector<Ref<GameObject>> myPositions;
-    int index = 0;
-    int listIndex = 0;
-    bool move = false;
+    std::vector<Ref<GameObject>> route;
+    int waypoint = 0;
+    int stackIndex = 0;  // the carried cube it stands for
+    bool flying = false;
 };
 
 }  // namespace dt

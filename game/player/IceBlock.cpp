@@ -1,19 +1,17 @@
 #include "game/player/IceBlock.h"
 
-#include "game/flow/GameManager.h"
 #include "game/player/Player.h"
 
 namespace dt {
 
 void IceBlock::Reflect(Fields<IceBlock>& f) {
-    f.Field("mPosition", &IceBlock::mPosition)
-        .Field("myIceCubeRound", &IceBlock::myIceCubeRound)
-        .Op("IceCubeIns", &IceBlock::IceCubeIns);
+    f.Field("releasePoint", &IceBlock::releasePoint)
+        .Field("waypoints", &IceBlock::waypoints)
+        .Op("ReleaseCubes", &IceBlock::ReleaseCubes);
 }
 
-void IceBlock::IceCubeIns() {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->player) gm->player->IceCubeIns(mPosition, myIceCubeRound);
+void IceBlock::ReleaseCubes() {
+    if (Player* player = Player::Instance()) player->ReleaseCubes(*this);
 }
 
 DT_COMPONENT(IceBlock);

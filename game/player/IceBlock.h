@@ -12,11 +12,11 @@ namespace dt {
 
 class IceBlock : public Component {
 public:
-    Ref<GameObject> mPosition;  // release point
-    std::vector<Ref<GameObject>> myIceCubeRound;
+    Ref<GameObject> releasePoint;
+    std::vector<Ref<GameObject>> waypoints;
 
     // Releases this block's cubes towards the character.
-    void IceCubeIns();
+    void ReleaseCubes();
 
     static void Reflect(Fields<IceBlock>& f);
 };

@@ -5,11 +5,11 @@
 
 namespace dt {
 
-void IcePieceSwap::Reflect(Fields<IcePieceSwap>& f) { f.Field("iceObject", &IcePieceSwap::iceObject).Field("insPos", &IcePieceSwap::insPos); }
+void IcePieceSwap::Reflect(Fields<IcePieceSwap>& f) { f.Field("replacement", &IcePieceSwap::replacement).Field("replacementPoint", &IcePieceSwap::replacementPoint); }
 
 void IcePieceSwap::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("PlayerCube")) return;
-    if (iceObject && insPos) Instantiate(*iceObject, insPos->transform().position(), math::kIdentity);
+    if (replacement && replacementPoint) Instantiate(*replacement, replacementPoint->transform().position(), math::kIdentity);
     Destroy(&gameObject());
 }
 

@@ -10,8 +10,8 @@ namespace dt {
 
 class IcePieceSwap : public Component {
 public:
-    TemplateRef iceObject;  // what the piece turns into
-    Ref<GameObject> insPos; // where that copy appears
+    TemplateRef replacement;       // what the piece turns into
+    Ref<GameObject> replacementPoint;  // where it appears
 
     void OnTriggerEnter(Collider& other) override;
 

@@ -5,16 +5,14 @@
 namespace dt {
 
 void PiecePush::Reflect(Fields<PiecePush>& f) {
-    f.Field("power", &PiecePush::power)
-        .Field("rbObject", &PiecePush::rbObject)
-        .Field("once", &PiecePush::once);
+    f.Field("power", &PiecePush::power).Field("pieces", &PiecePush::pieces);
 }
 
 void PiecePush::Update() {
-    if (once) return;
-    for (const Ref<RigidBody>& body : rbObject)
+    if (pushed) return;
+    for (const Ref<RigidBody>& body : pieces)
         if (body) body->AddForce(Vec3(0.0f, -0.5f * power, -power), ForceMode::Force);
-    once = true;
+    pushed = true;
 }
 
 DT_COMPONENT(PiecePush);

@@ -14,14 +14,14 @@ class RigidBody;
 class PiecePush : public Component {
 public:
     float power = 0.0f;
-    std::vector<Ref<RigidBody>> rbObject;
+    std::vector<Ref<RigidBody>> pieces;
 
     void Update() override;
 
     static void Reflect(Fields<PiecePush>& f);
 
 private:
-    bool once = false;
+    bool pushed = false;
 };
 
 }  // namespace dt

@@ -1,26 +1,21 @@
 #include "game/player/Player.h"
 
-#include "game/flow/GameManager.h"
-#include "game/monsters/Dino.h"
+#include "game/controls/JoystickSteering.h"
+#include "game/levels/GameState.h"
+#include "game/levels/LevelOutcome.h"
+#include "game/player/BreakableIce.h"
 #include "game/player/FlyingCube.h"
 #include "game/player/IceBlock.h"
 #include "game/wall/CubePool.h"
-#include "game/player/BreakableIce.h"
 #include "game/wall/WallCube.h"
 #include "game/wall/WallZone.h"
-#include "game/levels/LevelOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/services/FractureGeometry.h"
-#include "platform/ui/FloatingJoystick.h"
-
-#include <cmath>
 
 namespace dt {
 
@@ -37,248 +32,230 @@ constexpr float kDinoReach = 1.0f;
 constexpr float kDinoTurnRate = 4.0f;
 constexpr float kLayingStep = 0.2f;
 constexpr float kReleaseStep = 0.2f;
-
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 }  // namespace
 
 void Player::Reflect(Fields<Player>& f) {
-    f.Field("joystick", &Player::joystick)
-        .Field("myAnimator", &Player::myAnimator)
-        .Field("rb", &Player::rb)
-        .Field("mPosition", &Player::mPosition)
-        .Field("backParent", &Player::backParent)
-        .Field("firstPos", &Player::firstPos)
-        .Field("secondPos", &Player::secondPos)
-        .Field("rayPos", &Player::rayPos)
-        .Field("backPosition", &Player::backPosition)
-        .Field("blocks", &Player::blocks)
-        .Field("seeCubeObject", &Player::seeCubeObject)
-        .Field("cubeMaster", &Player::cubeMaster)
-        .Field("trailWeapon", &Player::trailWeapon)
-        .Field("bloodPart", &Player::bloodPart)
-        .Field("rayCastSize", &Player::rayCastSize)
-        .Field("fractureOn", &Player::fractureOn)
-        .Field("iceTrigger", &Player::iceTrigger)
-        .Field("myMonster", &Player::myMonster)
-        .Field("moveSpeed", &Player::moveSpeed)
-        .Field("moveSpeed02", &Player::moveSpeed02)
-        .Field("rayCastDistance", &Player::rayCastDistance)
-        .Field("move", &Player::move)
-        .Field("swing", &Player::swing)
-        .Field("defensePos", &Player::defensePos)
-        .Field("moveTRex", &Player::moveTRex)
-        .Field("blockCount", &Player::blockCount)
-        .Field("punchingIceDamage", &Player::punchingIceDamage)
-        .Field("cubeInsCount", &Player::cubeInsCount)
-        .Field("mPos", &Player::mPos)
-        .Field("backIceCube", &Player::backIceCube)
-        .Field("enumWait", &Player::enumWait)
-        .Field("once", &Player::once)
-        .Field("once02", &Player::once02)
-        .Op("Digging", &Player::Digging)
-        .Op("AddBlock", &Player::AddBlock)
-        .Op("EnableBlock", &Player::EnableBlock);
+    f.Field("animator", &Player::animator)
+        .Field("body", &Player::body)
+        .Field("stackHolder", &Player::stackHolder)
+        .Field("emptyStackLanding", &Player::emptyStackLanding)
+        .Field("backSlots", &Player::backSlots)
+        .Field("flyingCubeTemplate", &Player::flyingCubeTemplate)
+        .Field("pickaxeTrail", &Player::pickaxeTrail)
+        .Field("bloodEffect", &Player::bloodEffect)
+        .Field("pickaxe", &Player::pickaxe)
+        .Field("runSpeed", &Player::runSpeed)
+        .Field("rescueRunSpeed", &Player::rescueRunSpeed)
+        .Field("digReach", &Player::digReach)
+        .Field("digDamage", &Player::digDamage)
+        .Field("cubesPerBlock", &Player::cubesPerBlock);
 }
 
 void Player::Validate(DataProblems& problems) const {
-    if (backPosition.size() < 3)
-        problems.push_back({"backPosition", "needs at least 3 slots: the third is where the first carried cube sits"});
-    if (static_cast<int>(blocks.size()) != blockCount)
-        problems.push_back({"blockCount", "must equal the number of entries of blocks"});
+    if (backSlots.size() < 3)
+        problems.push_back({"backSlots", "needs at least 3 slots: the third is where the first carried cube sits"});
+}
+
+int Player::DigDamage() const {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    return digDamage - (outcome ? outcome->digDamageReduction : 0);
+}
+
+void Player::Awake() {
+    instance = this;
+    steering = GetComponent<JoystickSteering>();
+}
+
+void Player::OnEnable() { LevelOutcome::Changed.Add<&Player::OnOutcomeChanged>(this); }
+void Player::OnDisable() { LevelOutcome::Changed.Remove<&Player::OnOutcomeChanged>(this); }
+
+// The carried stack goes when the dinosaur is freed or the loss watch has run.
+void Player::OnOutcomeChanged() {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (stackDropped || !outcome || !(outcome->DinoFreed() || outcome->LossWatchDone())) return;
+    stackDropped = true;
+    if (stackHolder) stackHolder->SetActive(false);
 }
 
 // ---- every frame: running, stopping, the rescue run ----------------------------
 
 void Player::Update() {
-    GameManager* gm = GameManager::Instance();
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    bool playing = gm && gm->CheckState(GameState::Play);
-    bool saved = mountain && mountain->dinoSave;
-    bool failed = mountain && mountain->dinoFail;
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    bool playing = PlayState::Is(GameState::Play);
+    bool freed = outcome && outcome->DinoFreed();
+    bool fallen = outcome && outcome->WallFallen();
 
-    if (playing && !saved && !failed) {
-        if (!Input::GetPointerHeld()) {
+    if (playing && !freed && !fallen) {
+        if (!JoystickSteering::FingerDown()) {
             Stop();
             return;
         }
-        Vec2 direction = joystick ? joystick->Direction() : Vec2(0.0f);
-        direction = {Finite(direction.x), Finite(direction.y)};
-        // A finger held at the joystick's centre changes nothing.
-        if (direction.x != 0.0f || direction.y != 0.0f) Run(direction);
-    } else if (playing && saved) {
-        if (!once) {
-            myMonster = mountain->myMonster;
-            if (rb) rb->SetKinematic(true);
-            once = true;
-            if (rb) rb->SetUseGravity(false);
+        if (std::optional<Vec2> heading = steering ? steering->Heading() : std::nullopt) Run(*heading);
+    } else if (playing && freed) {
+        if (!levelDecided) {
+            if (body) body->SetKinematic(true);
+            levelDecided = true;
+            if (body) body->SetUseGravity(false);
         }
-        if (moveTRex)
+        if (rescueTarget)
             RescueRun();
         else
             Stop();
-    } else if (failed && !once) {
-        if (myAnimator) myAnimator->SetBool("run", false);
-        if (rb) rb->SetVelocity(Vec3(0.0f));
-        once = true;
+    } else if (fallen && !levelDecided) {
+        if (animator) animator->SetBool("run", false);
+        if (body) body->SetVelocity(Vec3(0.0f));
+        levelDecided = true;
     }
 }
 
-void Player::Run(Vec2 direction) {
-    if (myAnimator) {
-        myAnimator->SetBool("run", true);
-        myAnimator->SetBool("dig", false);
+void Player::Run(Vec2 heading) {
+    if (animator) {
+        animator->SetBool("run", true);
+        animator->SetBool("dig", false);
     }
-    Vec3 p = transform().position();
-    transform().LookAt(Vec3(p.x + direction.x, p.y, p.z + direction.y));
-    if (rb) rb->SetVelocity(transform().forward() * moveSpeed);
-    move = true;
-    // A run cancels the swing under way; the cracking component keeps its block.
-    swing = false;
-    if (trailWeapon) trailWeapon->SetActive(false);
-    iceTrigger = nullptr;
+    if (steering) steering->Face(heading);
+    if (body) body->SetVelocity(transform().forward() * runSpeed);
+    running = true;
+    // A run cancels the swing under way; the pickaxe keeps its block.
+    swinging = false;
+    if (pickaxeTrail) pickaxeTrail->SetActive(false);
+    blockBeingDug_ = nullptr;
 }
 
 void Player::Stop() {
-    if (myAnimator) myAnimator->SetBool("run", false);
-    if (rb) rb->SetVelocity(Vec3(0.0f));
-    move = false;
+    if (animator) animator->SetBool("run", false);
+    if (body) body->SetVelocity(Vec3(0.0f));
+    running = false;
 }
 
+void Player::Die() {
+    if (bloodEffect) Instantiate(*bloodEffect, transform().position(), math::kIdentity);
+    if (animator) animator->SetBool("die", true);
+}
+
+void Player::StartRescueRun(Ref<GameObject> dino) { rescueTarget = dino; }
+
 void Player::RescueRun() {
-    if (!myMonster) return;
-    Vec3 dino = myMonster->transform().position();
+    Vec3 dino = rescueTarget->transform().position();
     Vec3 p = transform().position();
-    p = math::MoveTowards(p, Vec3(dino.x, p.y, dino.z), moveSpeed02 * Time::deltaTime());
-    transform().SetPosition(p);
-    if (myAnimator) myAnimator->SetBool("run", true);
-    Vec3 along(dino.x - p.x, 0.0f, dino.z - p.z);
-    if (along != Vec3(0.0f)) {
-        Quat look = math::LookRotation(along);
-        transform().SetRotation(math::RotateTowards(transform().rotation(), look, kDinoTurnRate * Time::timeF()));
-    }
-    if (math::Distance(p, dino) >= kDinoReach) return;
+    math::Step step = math::StepTowards(p, Vec3(dino.x, p.y, dino.z), rescueRunSpeed * Time::deltaTime(), kDinoReach);
+    transform().SetPosition(step.position);
+    if (animator) animator->SetBool("run", true);
+    transform().SetRotation(math::TurnTowards(transform().rotation(), Vec3(dino.x - step.position.x, 0.0f, dino.z - step.position.z),
+                                              kDinoTurnRate * Time::timeF()));
+    if (!step.arrived) return;
     gameObject().SetActive(false);
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    if (mountain && mountain->playerTemp) mountain->playerTemp->SetActive(true);
-    myMonster->ExampleCoroutine02();
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (outcome && outcome->rider) outcome->rider->SetActive(true);
+    Mounted.Invoke();
 }
 
 // ---- every physics step: the dig look-out and the wall-laying pulse ---------------
 
 void Player::FixedUpdate() {
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    bool saved = mountain && mountain->dinoSave;
-    bool failed = mountain && mountain->dinoFail;
-    if (!swing && !move && !saved && !failed) LookOut();
-    if (defensePos && enumWait) ExampleCoroutine(backIceCube);
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    bool decided = outcome && outcome->Decided();
+    if (!swinging && !running && !decided) LookOut();
+    if (inWallZone && readyToLay) LayAfterAStep(wall);
 }
 
 void Player::LookOut() {
     RaycastHit hit;
-    if (!Physics::Raycast(transform().position(), transform().forward(), hit, rayCastDistance, kDigLayerMask)) return;
-    GameObject& block = hit.collider->gameObject();
-    if (!block.CompareTag("IceCube")) return;
-    IceBlock* trigger = block.GetComponent<IceBlock>();
-    if (!trigger) return;
-    if (fractureOn) fractureOn->Explosives = block.GetComponent<FractureGeometry>();
-    if (myAnimator) myAnimator->SetBool("dig", true);
-    if (trailWeapon) trailWeapon->SetActive(true);
-    iceTrigger = trigger;
-    swing = true;
+    if (!Physics::Raycast(transform().position(), transform().forward(), hit, digReach, kDigLayerMask)) return;
+    GameObject& found = hit.collider->gameObject();
+    if (!found.CompareTag("IceCube")) return;
+    IceBlock* block = found.GetComponent<IceBlock>();
+    if (!block) return;
+    if (pickaxe) pickaxe->target = found.GetComponent<FractureGeometry>();
+    if (animator) animator->SetBool("dig", true);
+    if (pickaxeTrail) pickaxeTrail->SetActive(true);
+    blockBeingDug_ = block;
+    swinging = true;
 }
 
 // ---- the wall zone ------------------------------------------------------------------
 
 void Player::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("WallZone")) return;
-    backIceCube = other.GetComponent<WallZone>();
-    defensePos = true;
-    enumWait = true;
-    if (backIceCube && backIceCube->tip && backIceCube->tipArrow) backIceCube->tipArrow->SetActive(false);
+    wall = other.GetComponent<WallZone>();
+    inWallZone = true;
+    readyToLay = true;
+    if (wall) wall->Entered();
 }
 
 void Player::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("WallZone")) return;
-    defensePos = false;
-    enumWait = false;
+    inWallZone = false;
+    readyToLay = false;
 }
 
 // ---- digging ----------------------------------------------------------------------
 
-void Player::Digging() {
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    if (mountain && mountain->dinoFail) return;
-    if (fractureOn) fractureOn->CrackCube(*this);
+void Player::Dig() {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (outcome && outcome->WallFallen()) return;
+    // Only a hit of the swing still under way releases cubes.
+    if (pickaxe && pickaxe->Hit(DigDamage()) && blockBeingDug_) ReleaseCubes(*blockBeingDug_);
+}
+
+void Player::EndSwing() {
+    if (pickaxeTrail) pickaxeTrail->SetActive(false);
+    if (animator) animator->SetBool("dig", false);
+    swinging = false;
+    blockBeingDug_ = nullptr;
 }
 
 // ---- the cubes a broken block releases, and the stack on the back -----------------
 
-void Player::IceCubeIns(Ref<GameObject> tPos, const std::vector<Ref<GameObject>>& posRounds) {
-    mPos = tPos;
-    ExampleCoroutineCube(tPos, posRounds);
-}
+void Player::ReleaseCubes(const IceBlock& block) { ReleaseOneByOne(block.releasePoint, block.waypoints); }
 
-Sequence Player::ExampleCoroutineCube(Ref<GameObject> tPos, std::vector<Ref<GameObject>> posRounds) {
-    for (int count = 0; count < cubeInsCount; ++count) {
+Sequence Player::ReleaseOneByOne(Ref<GameObject> releasePoint, std::vector<Ref<GameObject>> waypoints) {
+    for (int count = 0; count < cubesPerBlock; ++count) {
         co_await Wait(kReleaseStep);
-        if (!cubeMaster || !tPos) co_return;
-        GameObject* cube = Instantiate(*cubeMaster, tPos->transform().position(), math::kIdentity);
-        if (FlyingCube* flying = cube->GetComponent<FlyingCube>()) flying->StartMove(posRounds);
+        if (!flyingCubeTemplate || !releasePoint) co_return;
+        GameObject* cube = Instantiate(*flyingCubeTemplate, releasePoint->transform().position(), math::kIdentity);
+        if (FlyingCube* flying = cube->GetComponent<FlyingCube>()) flying->Launch(waypoints);
     }
 }
 
-void Player::AddBlock() {
-    CubePool* pool = CubePool::MyInstance();
-    GameObject* cube = pool ? pool->GetPooledObject() : nullptr;
-    // With the pool exhausted nothing is carried: the count stays the stack's length.
-    if (!cube || !backParent || backPosition.size() < 3) return;
-    ++blockCount;
-    cube->SetActive(true);
-    Transform& holder = backParent->transform();
-    cube->transform().SetParent(&holder, true);
-    if (blockCount == 1 || blocks.empty() || !blocks.back()) {
-        if (backPosition[2]) cube->transform().SetLocalPosition(backPosition[2]->transform().localPosition());
+void Player::Halt() {
+    if (body) body->SetVelocity(Vec3(0.0f));
+}
+
+void Player::AddHiddenCube() {
+    CubePool* pool = CubePool::Instance();
+    GameObject* cube = pool ? pool->FreeCube() : nullptr;
+    // With the pool exhausted nothing is carried.
+    if (!cube || !stackHolder || backSlots.size() < 3) return;
+    WallCube* wallCube = cube->GetComponent<WallCube>();
+    if (!wallCube) return;
+    Vec3 local(0.0f);
+    if (carried.empty() || !carried.back()) {
+        if (backSlots[2]) local = backSlots[2]->transform().localPosition();
     } else {
-        cube->transform().SetLocalPosition(blocks.back()->transform().localPosition() + Vec3(0.0f, kStackStep, 0.0f));
+        local = carried.back()->transform().localPosition() + Vec3(0.0f, kStackStep, 0.0f);
     }
-    cube->transform().SetRotation(holder.rotation());
-    blocks.push_back(cube);
-    if (MeshRenderer* look = cube->GetComponent<MeshRenderer>()) look->SetEnabled(false);
+    wallCube->Carry(stackHolder->transform(), local);
+    carried.push_back(cube);
 }
 
-void Player::EnableBlock(int index) {
-    if (index < 0 || index >= static_cast<int>(blocks.size()) || !blocks[index]) return;
-    if (MeshRenderer* look = blocks[index]->GetComponent<MeshRenderer>()) look->SetEnabled(true);
+void Player::RevealCube(int index) {
+    if (index < 0 || index >= CarriedCount() || !carried[index]) return;
+    if (WallCube* wallCube = carried[index]->GetComponent<WallCube>()) wallCube->Reveal();
 }
 
 // ---- laying cubes into the wall -----------------------------------------------------
 
-Sequence Player::ExampleCoroutine(Ref<WallZone> wall) {
-    enumWait = false;
+Sequence Player::LayAfterAStep(Ref<WallZone> zone) {
+    readyToLay = false;
     co_await Wait(kLayingStep);
-    MoveCube(wall.Get());
-    enumWait = true;
+    if (zone) LayTopCube(*zone);
+    readyToLay = true;
 }
 
-void Player::MoveCube(WallZone* wall) {
-    if (!wall || wall->backCubePositions.empty() || blocks.empty()) return;
-    Ref<GameObject> cube = blocks.back();
-    Ref<GameObject> slot = wall->backCubePositions.front();
-    if (cube) {
-        LevelOutcome* mountain = LevelOutcome::MyInstance();
-        Transform* wallParent = mountain && mountain->wallParent ? &mountain->wallParent->transform() : nullptr;
-        cube->transform().SetParent(wallParent, true);
-        if (slot) cube->transform().SetRotation(slot->transform().rotation());
-        if (WallCube* laid = cube->GetComponent<WallCube>()) {
-            laid->target = slot;
-            laid->move = true;
-        }
-    }
-    wall->backCubePositions02.push_back(cube);
-    wall->backCubePositions.erase(wall->backCubePositions.begin());
-    blocks.pop_back();
-    --blockCount;
-    wall->FillAmountBlock();
+void Player::LayTopCube(WallZone& zone) {
+    if (carried.empty() || !zone.Lay(carried.back())) return;
+    carried.pop_back();
 }
 
 DT_COMPONENT(Player);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
 #include "platform/data/Registry.h"
@@ -15,79 +16,99 @@
 namespace dt {
 
 class Animator;
-class WallZone;
-class FloatingJoystick;
-class IceBlock;
-class Dino;
-class RigidBody;
 class BreakableIce;
+class IceBlock;
+class JoystickSteering;
+class RigidBody;
+class WallZone;
 
 class Player : public Component {
 public:
-    Ref<FloatingJoystick> joystick;
-    Ref<Animator> myAnimator;  // "run", "dig" and "die"
-    Ref<RigidBody> rb;
-    Ref<GameObject> mPosition;
-    // Holder on the back: every carried cube is parented to it.
-    Ref<GameObject> backParent;
-    // Landing point of a flying cube while nothing is carried.
-    Ref<GameObject> firstPos;
-    Ref<GameObject> secondPos;
-    Ref<GameObject> rayPos;
-    // Slots on the back; the third gives the first carried cube's place.
-    std::vector<Ref<GameObject>> backPosition;
-    // The carried cubes, bottom first.
-    std::vector<Ref<GameObject>> blocks;
-    Ref<GameObject> seeCubeObject;
-    TemplateRef cubeMaster;  // the flying ice cube
-    Ref<GameObject> trailWeapon;
-    TemplateRef bloodPart;
-    Vec3 rayCastSize{0.0f};
-    Ref<BreakableIce> fractureOn;
-    Ref<IceBlock> iceTrigger;  // the block being dug
-    Ref<Dino> myMonster;
-    float moveSpeed = 0.0f;
-    float moveSpeed02 = 0.0f;  // the run to the dinosaur
-    float rayCastDistance = 0.0f;
-    bool move = false;
-    bool swing = false;
-    bool defensePos = false;  // inside the wall zone
-    bool moveTRex = false;
-    int blockCount = 0;  // always the number of carried cubes
-    int punchingIceDamage = 0;
-    int cubeInsCount = 0;  // cubes released by one broken block
+    // Raised when the character reaches the dinosaur and climbs on.
+    static inline Event Mounted;
 
+    Ref<Animator> animator;  // "run", "dig" and "die"
+    Ref<RigidBody> body;
+    Ref<GameObject> stackHolder;        // on the back: every carried cube is parented to it
+    Ref<GameObject> emptyStackLanding;  // where a flying cube lands while nothing is carried
+    std::vector<Ref<GameObject>> backSlots;  // the third gives the first carried cube's place
+    TemplateRef flyingCubeTemplate;
+    Ref<GameObject> pickaxeTrail;
+    TemplateRef bloodEffect;  // shown when an enemy kills the character
+    Ref<BreakableIce> pickaxe;  // cracks the block being dug
+    float runSpeed = 0.0f;
+    float rescueRunSpeed = 0.0f;  // the run to the dinosaur
+    float digReach = 0.0f;        // how far ahead the character sees a block to dig
+    int digDamage = 0;            // health a hit takes from a block, before the level's reduction
+    int cubesPerBlock = 0;        // cubes released by one broken block
+
+    // The live character, or null while there is none.
+    static Player* Instance() { return instance.Get(); }
+
+    // The carried cubes, bottom first.
+    const std::vector<Ref<GameObject>>& carriedCubes() const { return carried; }
+    int CarriedCount() const { return static_cast<int>(carried.size()); }
+    // Where the next flying cube lands: on top of the stack.
+    Ref<GameObject> StackTop() const { return carried.empty() ? emptyStackLanding : carried.back(); }
+    bool Running() const { return running; }
+    bool Swinging() const { return swinging; }
+    bool InWallZone() const { return inWallZone; }
+    // The block the swing under way digs, or null.
+    IceBlock* blockBeingDug() const { return blockBeingDug_.Get(); }
+    // What a hit takes from a block in this level.
+    int DigDamage() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-    // The hit of a dig swing.
-    void Digging();
-    // Releases one broken block's cubes at tPos, flying through posRounds.
-    void IceCubeIns(Ref<GameObject> tPos, const std::vector<Ref<GameObject>>& posRounds);
-    Sequence ExampleCoroutineCube(Ref<GameObject> tPos, std::vector<Ref<GameObject>> posRounds);
+    // The hit of a dig swing, and its end.
+    void Dig();
+    void EndSwing();
+    // Releases a broken block's cubes, one every 0.2 s, flying through its waypoints.
+    void ReleaseCubes(const IceBlock& block);
+    // Stops a running character for one physics step.
+    void Halt();
     // Adds a hidden pooled cube on top of the stack; shows the one at index.
-    void AddBlock();
-    void EnableBlock(int index);
-    // Lays the top carried cube into the wall; one laying step of 0.2 s.
-    void MoveCube(WallZone* backIceCube);
-    Sequence ExampleCoroutine(Ref<WallZone> backIceCube);
+    void AddHiddenCube();
+    void RevealCube(int index);
+    // Lays the top carried cube into the wall.
+    void LayTopCube(WallZone& wall);
+    // An enemy's finishing blow.
+    void Die();
+    // The dinosaur is free and waits: run to it and climb on.
+    void StartRescueRun(Ref<GameObject> dino);
 
     static void Reflect(Fields<Player>& f);
     void Validate(DataProblems& problems) const;
 
 private:
-    void Run(Vec2 direction);
+    void Run(Vec2 heading);
     void Stop();
     void LookOut();
     void RescueRun();
+    void OnOutcomeChanged();
+    Sequence ReleaseOneByOne(Ref<GameObject> releasePoint, std::vector<Ref<GameObject>> waypoints);
+    // One laying step of 0.2 s while the character stands in the wall zone.
+    Sequence LayAfterAStep(Ref<WallZone> wall);
 
-    Ref<GameObject> mPos;
-    Ref<WallZone> backIceCube;
-    bool enumWait = false;
-    bool once = false;
-    bool once02 = false;
+    static inline Ref<Player> instance;
+
+    Ref<JoystickSteering> steering;
+    std::vector<Ref<GameObject>> carried;
+    Ref<IceBlock> blockBeingDug_;
+    Ref<WallZone> wall;
+    Ref<GameObject> rescueTarget;
+    bool running = false;
+    bool swinging = false;
+    bool inWallZone = false;
+    bool readyToLay = false;
+    bool stackDropped = false;
+    bool levelDecided = false;  // the character's reaction to the end of play on the ice has run
 };
 
 }  // namespace dt

@@ -1,35 +1,30 @@
 #include "game/player/SwingEvents.h"
 
 #include "game/player/Player.h"
-#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 
 namespace dt {
 
 void SwingEvents::Reflect(Fields<SwingEvents>& f) {
     f.Field("player", &SwingEvents::player)
-        .Field("hitPart", &SwingEvents::hitPart)
-        .Field("hitPartPos", &SwingEvents::hitPartPos)
-        .Op("StartSeeCube", &SwingEvents::StartSeeCube)
-        .Op("SwingSeeCube", &SwingEvents::SwingSeeCube)
-        .Op("EnableSeeCube", &SwingEvents::EnableSeeCube);
+        .Field("hitEffect", &SwingEvents::hitEffect)
+        .Field("strikePoint", &SwingEvents::strikePoint)
+        .Op("SwingStarts", &SwingEvents::SwingStarts)
+        .Op("SwingHits", &SwingEvents::SwingHits)
+        .Op("SwingEnds", &SwingEvents::SwingEnds);
 }
 
 // The swing's start needs nothing of the game; the event marks the moment.
-void SwingEvents::StartSeeCube() {}
+void SwingEvents::SwingStarts() {}
 
-void SwingEvents::SwingSeeCube() {
-    if (player) player->Digging();
+void SwingEvents::SwingHits() {
+    if (player) player->Dig();
     // The spark shows even when the hit did nothing.
-    if (hitPart && hitPartPos) Instantiate(*hitPart, hitPartPos->transform().position(), math::kIdentity);
+    if (hitEffect && strikePoint) Instantiate(*hitEffect, strikePoint->transform().position(), math::kIdentity);
 }
 
-void SwingEvents::EnableSeeCube() {
-    if (!player) return;
-    if (player->trailWeapon) player->trailWeapon->SetActive(false);
-    if (player->myAnimator) player->myAnimator->SetBool("dig", false);
-    player->swing = false;
-    player->iceTrigger = nullptr;
+void SwingEvents::SwingEnds() {
+    if (player) player->EndSwing();
 }
 
 DT_COMPONENT(SwingEvents);

@@ -13,12 +13,12 @@ class Player;
 class SwingEvents : public Component {
 public:
     Ref<Player> player;
-    TemplateRef hitPart;        // the effect of each hit
-    Ref<GameObject> hitPartPos; // the weapon's striking point
+    TemplateRef hitEffect;       // shown at each hit
+    Ref<GameObject> strikePoint; // the pickaxe's striking point
 
-    void StartSeeCube();
-    void SwingSeeCube();
-    void EnableSeeCube();
+    void SwingStarts();
+    void SwingHits();
+    void SwingEnds();
 
     static void Reflect(Fields<SwingEvents>& f);
 };

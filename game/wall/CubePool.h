@@ -4,8 +4,8 @@
 // hierarchy. Fills itself before the wall takes its starting cubes.
 //
 // A level never has more cubes in use than the wall's starting cubes plus
-// every cube its blocks release (a knocked-out cube was one of those), so an
-// amountToPool of that sum never runs dry.
+// every cube its blocks release (a knocked-out cube was one of those), so a
+// size of that sum never runs dry.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -19,28 +19,25 @@ namespace dt {
 
 class CubePool : public Component {
 public:
-    std::vector<Ref<GameObject>> pooledObjects;
-    std::vector<Ref<GameObject>> pooledObjects02;
-    TemplateRef objectToPool;  // the pooled cube, in its resting state
-    TemplateRef objectToPool02;
-    int amountToPool = 0;
-    Asset<Material> iceMat;        // an intact wall cube
-    Asset<Material> destroyedMat;  // a knocked-out one
+    TemplateRef cubeTemplate;  // the pooled cube, in its resting state; carries a WallCube
+    int size = 0;
+    Asset<Material> intactMaterial;      // a cube in the wall
+    Asset<Material> knockedOutMaterial;  // a cube knocked out of it
 
-    static CubePool* MyInstance();
+    static CubePool* Instance();
 
     void Start() override;
 
     // The free cube with the lowest index, or null when every one is in use.
-    GameObject* GetPooledObject() const;
-    GameObject* GetPooledObject02() const;
+    GameObject* FreeCube() const;
+    const std::vector<Ref<GameObject>>& cubes() const { return cubes_; }
 
     static void Reflect(Fields<CubePool>& f);
 
 private:
-    GameObject* FirstFree(const std::vector<Ref<GameObject>>& objects) const;
-
     static inline Ref<CubePool> instance;
+
+    std::vector<Ref<GameObject>> cubes_;
 };
 
 }  // namespace dt

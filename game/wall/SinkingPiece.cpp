@@ -10,23 +10,23 @@ constexpr float kRestReach = 0.1f;
 }
 
 void SinkingPiece::Reflect(Fields<SinkingPiece>& f) {
-    f.Field("downSpeed", &SinkingPiece::downSpeed).Field("DownPos", &SinkingPiece::DownPos);
+    f.Field("downSpeed", &SinkingPiece::downSpeed).Field("restPoint", &SinkingPiece::restPoint);
 }
 
-void SinkingPiece::OnEnable() { DelayEnable(); }
+void SinkingPiece::OnEnable() { StartSinkingNextFrame(); }
 
 void SinkingPiece::Update() {
-    if (!move || !DownPos) return;
-    Vec3 rest = DownPos->transform().position();
-    Vec3 position = math::MoveTowards(transform().position(), rest, downSpeed * Time::deltaTime());
-    transform().SetPosition(position);
-    if (math::Distance(position, rest) < kRestReach) Destroy(&gameObject());
+    if (!sinking || !restPoint) return;
+    math::Step step = math::StepTowards(transform().position(), restPoint->transform().position(),
+                                        downSpeed * Time::deltaTime(), kRestReach);
+    transform().SetPosition(step.position);
+    if (step.arrived) Destroy(&gameObject());
 }
 
 // The piece sinks from the frame after it came into play.
-Sequence SinkingPiece::DelayEnable() {
+Sequence SinkingPiece::StartSinkingNextFrame() {
     co_await Wait(0.0);
-    move = true;
+    sinking = true;
 }
 
 DT_COMPONENT(SinkingPiece);

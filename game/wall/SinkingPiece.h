@@ -12,7 +12,7 @@ namespace dt {
 class SinkingPiece : public Component {
 public:
     float downSpeed = 0.0f;
-    Ref<GameObject> DownPos;
+    Ref<GameObject> restPoint;
 
     void OnEnable() override;
     void Update() override;
@@ -20,9 +20,9 @@ public:
     static void Reflect(Fields<SinkingPiece>& f);
 
 private:
-    Sequence DelayEnable();
+    Sequence StartSinkingNextFrame();
 
-    bool move = false;
+    bool sinking = false;
 };
 
 }  // namespace dt

@@ -1,7 +1,7 @@
 #include "game/wall/WallCube.h"
 
-#include "game/wall/CubePool.h"
 #include "game/levels/LevelOutcome.h"
+#include "game/wall/CubePool.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -16,41 +16,83 @@ const Vec3 kBrickScale{0.7f, 0.35f, 0.35f};
 const Vec3 kRestingScale{0.407627f, 0.2038135f, 0.2038135f};
 // A knocked-out cube lies this long before it returns to the pool.
 constexpr float kReturnDelay = 1.5f;
+
+void SetMaterial(GameObject& cube, const Asset<Material> CubePool::*which) {
+    CubePool* pool = CubePool::Instance();
+    if (MeshRenderer* look = cube.GetComponent<MeshRenderer>(); look && pool && pool->*which)
+        look->SetMaterial(pool->*which);
+}
 }  // namespace
 
-void WallCube::Reflect(Fields<WallCube>& f) {
-    f.Field("target", &WallCube::target).Field("speed", &WallCube::speed).Field("move", &WallCube::move).Op(
-        "DisableCube", &WallCube::DisableCube);
-}
+void WallCube::Reflect(Fields<WallCube>& f) { f.Field("speed", &WallCube::speed); }
 
 void WallCube::Update() {
-    if (!move || !target) return;
-    Vec3 slot = target->transform().position();
-    Vec3 p = math::MoveTowards(transform().position(), slot, speed * Time::deltaTime());
-    transform().SetPosition(p);
-    if (math::Distance(p, slot) >= kArrival) return;
-    move = false;
+    if (state_ != State::ToSlot || !slot_) return;
+    math::Step step = math::StepTowards(transform().position(), slot_->transform().position(),
+                                        speed * Time::deltaTime(), kArrival);
+    transform().SetPosition(step.position);
+    if (!step.arrived) return;
+    state_ = State::InWall;
     if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetTrigger(false);
     transform().SetLocalScale(kBrickScale);
 }
 
-void WallCube::DisableCube() {
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    // Once the mountain is cleared a fallen cube stays where it lies.
-    if (mountain && mountain->AllCountIce == 0) return;
-    ExampleCoroutine();
+void WallCube::Carry(Transform& holder, Vec3 localPosition) {
+    state_ = State::Carried;
+    gameObject().SetActive(true);
+    transform().SetParent(&holder, true);
+    transform().SetLocalPosition(localPosition);
+    transform().SetRotation(holder.rotation());
+    if (MeshRenderer* look = GetComponent<MeshRenderer>()) look->SetEnabled(false);
 }
 
-Sequence WallCube::ExampleCoroutine() {
+void WallCube::Reveal() {
+    if (MeshRenderer* look = GetComponent<MeshRenderer>()) look->SetEnabled(true);
+}
+
+void WallCube::SendToSlot(Ref<GameObject> slot, Transform* parent) {
+    transform().SetParent(parent, true);
+    if (slot) transform().SetRotation(slot->transform().rotation());
+    slot_ = slot;
+    state_ = State::ToSlot;
+}
+
+void WallCube::PlaceInWall(Ref<GameObject> slot, Transform* parent) {
+    transform().SetParent(parent, true);
+    if (slot) transform().SetRotation(slot->transform().rotation());
+    slot_ = slot;
+    if (RigidBody* body = GetComponent<RigidBody>()) body->SetUseGravity(false);
+    state_ = State::ToSlot;
+    if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetTrigger(false);
+    SetMaterial(gameObject(), &CubePool::intactMaterial);
+    gameObject().SetActive(true);
+}
+
+void WallCube::KnockOut(Vec3 push) {
+    state_ = State::KnockedOut;
+    if (RigidBody* body = GetComponent<RigidBody>()) {
+        body->SetKinematic(false);
+        body->AddForce(push, ForceMode::Force);
+        body->SetUseGravity(true);
+    }
+    if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetTrigger(false);
+    // Once the mountain is cleared a fallen cube stays where it lies.
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (!(outcome && outcome->PiecesLeft() == 0)) ReturnToPool();
+    SetMaterial(gameObject(), &CubePool::knockedOutMaterial);
+    transform().SetParent(nullptr, true);
+}
+
+Sequence WallCube::ReturnToPool() {
     co_await Wait(kReturnDelay);
     if (RigidBody* body = GetComponent<RigidBody>()) {
         body->SetKinematic(true);
         body->SetUseGravity(false);
     }
     if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetTrigger(true);
-    CubePool* pool = CubePool::MyInstance();
-    if (MeshRenderer* look = GetComponent<MeshRenderer>(); look && pool && pool->iceMat) look->SetMaterial(pool->iceMat);
+    SetMaterial(gameObject(), &CubePool::intactMaterial);
     transform().SetLocalScale(kRestingScale);
+    state_ = State::Pooled;
     gameObject().SetActive(false);
 }
 

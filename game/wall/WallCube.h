@@ -1,5 +1,8 @@
-// On each pooled ice cube: the flight of a laid cube to its wall slot, where
-// it grows to brick size, and the return of a knocked-out cube to the pool.
+// One pooled ice cube through its whole life: resting in the pool, carried
+// on the character's back (hidden until the flying cube that stands for it
+// lands), flying to its wall slot, where it grows to brick size, standing in
+// the wall, and knocked out of it, after which it returns to the pool.
+// Every change of its physics and its look happens here.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -11,18 +14,35 @@ namespace dt {
 
 class WallCube : public Component {
 public:
-    Ref<GameObject> target;  // the wall slot
-    float speed = 0.0f;      // units per second
-    bool move = false;       // flying to target
+    enum class State { Pooled, Carried, ToSlot, InWall, KnockedOut };
+
+    float speed = 0.0f;  // of the flight to the slot, units per second
+
+    State state() const { return state_; }
+    bool FlyingToSlot() const { return state_ == State::ToSlot; }
+    Ref<GameObject> slot() const { return slot_; }
 
     void Update() override;
 
-    // Sends a knocked-out cube back to the pool after a while, unless the
+    // Out of the pool onto holder, at localPosition, hidden.
+    void Carry(Transform& holder, Vec3 localPosition);
+    // The flying cube that stands for this one has landed.
+    void Reveal();
+    // Laid: it flies from where it is into slot, under parent.
+    void SendToSlot(Ref<GameObject> slot, Transform* parent);
+    // A starting cube: out of the pool, solid, straight to its slot.
+    void PlaceInWall(Ref<GameObject> slot, Transform* parent);
+    // Pushed out of the wall; back to the pool after a while, unless the
     // mountain is already cleared.
-    void DisableCube();
-    Sequence ExampleCoroutine();
+    void KnockOut(Vec3 push);
 
     static void Reflect(Fields<WallCube>& f);
+
+private:
+    Sequence ReturnToPool();
+
+    State state_ = State::Pooled;
+    Ref<GameObject> slot_;
 };
 
 }  // namespace dt

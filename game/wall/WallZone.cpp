@@ -1,104 +1,88 @@
 #include "game/wall/WallZone.h"
 
-#include "game/flow/GameManager.h"
+#include "game/levels/LevelOutcome.h"
 #include "game/wall/CubePool.h"
 #include "game/wall/WallCube.h"
-#include "game/levels/LevelOutcome.h"
 #include "platform/core/Random.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-
-#include <cmath>
-#include <cstdio>
 
 namespace dt {
 
 void WallZone::Reflect(Fields<WallZone>& f) {
-    f.Field("AllbackCubePositions", &WallZone::AllbackCubePositions)
-        .Field("backCubePositions", &WallZone::backCubePositions)
-        .Field("backCubePositions02", &WallZone::backCubePositions02)
+    f.Field("slots", &WallZone::slots)
         .Field("tipArrow", &WallZone::tipArrow)
-        .Field("tip", &WallZone::tip)
-        .Field("force", &WallZone::force)
-        .Field("index", &WallZone::index)
-        .Field("countCube", &WallZone::countCube)
-        .Field("once", &WallZone::once)
-        .Op("MoveCube", &WallZone::MoveCube)
-        .Op("FillAmountBlock", &WallZone::FillAmountBlock);
+        .Field("hideTipArrowOnEntry", &WallZone::hideTipArrowOnEntry)
+        .Field("knockOutForce", &WallZone::knockOutForce)
+        .Field("startingCubes", &WallZone::startingCubes);
 }
 
 void WallZone::Validate(DataProblems& problems) const {
-    if (AllbackCubePositions.empty()) problems.push_back({"AllbackCubePositions", "a wall needs at least one slot"});
-    if (backCubePositions.size() + backCubePositions02.size() != AllbackCubePositions.size())
-        problems.push_back({"backCubePositions", "must list every slot of AllbackCubePositions, in the same order"});
-    else
-        for (size_t i = 0; i < backCubePositions.size(); ++i)
-            if (!(backCubePositions[i] == AllbackCubePositions[backCubePositions02.size() + i])) {
-                problems.push_back({"backCubePositions/" + std::to_string(i),
-                                    "must be the slot at the same place in AllbackCubePositions"});
-                break;
-            }
-    if (countCube < 0 || countCube > static_cast<int>(backCubePositions.size()))
-        problems.push_back({"countCube", "must be between 0 and the number of free slots"});
+    if (slots.empty()) problems.push_back({"slots", "a wall needs at least one slot"});
+    if (startingCubes < 0 || startingCubes > static_cast<int>(slots.size()))
+        problems.push_back({"startingCubes", "must be between 0 and the number of slots"});
 }
 
-void WallZone::Start() { MoveCube(); }
+float WallZone::Fill() const {
+    if (slots.empty()) return 0.0f;
+    return static_cast<float>(laid.size()) / static_cast<float>(slots.size());
+}
 
-void WallZone::MoveCube() {
-    CubePool* pool = CubePool::MyInstance();
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
-    Transform* wallParent = mountain && mountain->wallParent ? &mountain->wallParent->transform() : nullptr;
-    for (int k = 0; k < countCube && !backCubePositions.empty(); ++k) {
-        GameObject* cube = pool ? pool->GetPooledObject() : nullptr;
+void WallZone::Awake() {
+    current = this;
+    free = slots;
+}
+
+void WallZone::Start() { PlaceStartingCubes(); }
+
+void WallZone::PlaceStartingCubes() {
+    CubePool* pool = CubePool::Instance();
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    Transform* parent = outcome && outcome->wallCubeParent ? &outcome->wallCubeParent->transform() : nullptr;
+    for (int k = 0; k < startingCubes && !free.empty(); ++k) {
+        GameObject* cube = pool ? pool->FreeCube() : nullptr;
         if (!cube) break;
-        Ref<GameObject> slot = backCubePositions.front();
-        cube->transform().SetParent(wallParent, true);
-        if (slot) cube->transform().SetRotation(slot->transform().rotation());
-        WallCube* laid = cube->GetComponent<WallCube>();
-        if (laid) laid->target = slot;
-        if (RigidBody* body = cube->GetComponent<RigidBody>()) body->SetUseGravity(false);
-        if (laid) laid->move = true;
-        if (BoxCollider* box = cube->GetComponent<BoxCollider>()) box->SetTrigger(false);
-        if (MeshRenderer* look = cube->GetComponent<MeshRenderer>(); look && pool->iceMat) look->SetMaterial(pool->iceMat);
-        backCubePositions02.push_back(cube);
-        backCubePositions.erase(backCubePositions.begin());
-        cube->SetActive(true);
+        laid.push_back(cube);
+        if (WallCube* wallCube = cube->GetComponent<WallCube>()) wallCube->PlaceInWall(free.front(), parent);
+        free.erase(free.begin());
     }
-    FillAmountBlock();
+    RaiseFillChanged();
 }
 
-void WallZone::FillAmountBlock() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || AllbackCubePositions.empty()) return;
-    float fill = static_cast<float>(backCubePositions02.size()) / static_cast<float>(AllbackCubePositions.size());
-    if (gm->fillAmount) gm->fillAmount->fillAmount = fill;
-    if (gm->percentText) {
-        // Halves go to the even number, as the rounding mode of the maths library does.
-        long percent = std::lrint(static_cast<double>(fill * 100.0f));
-        char text[16];
-        std::snprintf(text, sizeof text, "%ld%%", percent);
-        gm->percentText->SetText(text);
-    }
+bool WallZone::Lay(Ref<GameObject> cube) {
+    if (free.empty()) return false;
+    Ref<GameObject> slot = free.front();
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    Transform* parent = outcome && outcome->wallCubeParent ? &outcome->wallCubeParent->transform() : nullptr;
+    if (WallCube* wallCube = cube ? cube->GetComponent<WallCube>() : nullptr) wallCube->SendToSlot(slot, parent);
+    laid.push_back(cube);
+    free.erase(free.begin());
+    RaiseFillChanged();
+    return true;
 }
 
-void WallZone::DestroyCubeOne(GameObject* backCubeObject) {
-    if (!backCubeObject) return;
-    if (RigidBody* body = backCubeObject->GetComponent<RigidBody>()) {
-        body->SetKinematic(false);
-        float r = Random::Range(-0.5f, 0.5f);
-        body->AddForce(Vec3(r * force, 0.5f * force, force), ForceMode::Force);
-        body->SetUseGravity(true);
+Ref<GameObject> WallZone::ClaimTop() {
+    if (laid.empty()) return nullptr;
+    Ref<GameObject> top = laid.back();
+    free.insert(free.begin(), slots[laid.size() - 1]);
+    laid.pop_back();
+    return top;
+}
+
+void WallZone::KnockOut(GameObject* cube) {
+    if (!cube) return;
+    if (WallCube* wallCube = cube->GetComponent<WallCube>()) {
+        Vec3 push(0.0f);
+        if (cube->GetComponent<RigidBody>()) {
+            float r = Random::Range(-0.5f, 0.5f);
+            push = Vec3(r * knockOutForce, 0.5f * knockOutForce, knockOutForce);
+        }
+        wallCube->KnockOut(push);
     }
-    if (BoxCollider* box = backCubeObject->GetComponent<BoxCollider>()) box->SetTrigger(false);
-    if (WallCube* cube = backCubeObject->GetComponent<WallCube>()) cube->DisableCube();
-    CubePool* pool = CubePool::MyInstance();
-    if (MeshRenderer* look = backCubeObject->GetComponent<MeshRenderer>(); look && pool && pool->destroyedMat)
-        look->SetMaterial(pool->destroyedMat);
-    backCubeObject->transform().SetParent(nullptr, true);
-    FillAmountBlock();
+    RaiseFillChanged();
+}
+
+void WallZone::Entered() {
+    if (hideTipArrowOnEntry && tipArrow) tipArrow->SetActive(false);
 }
 
 DT_COMPONENT(WallZone);

@@ -46,6 +46,11 @@ Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxDistance) {
     return from + d / len * maxDistance;
 }
 
+Step StepTowards(const Vec3& from, const Vec3& to, float maxDistance, float arrival) {
+    Vec3 p = MoveTowards(from, to, maxDistance);
+    return {p, Distance(p, to) < arrival};
+}
+
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
 
 float Distance(const Vec3& a, const Vec3& b) { return glm::length(b - a); }
@@ -116,6 +121,11 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle <= maxDegrees || angle == 0.0f) return to;
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+Quat TurnTowards(const Quat& from, const Vec3& direction, float maxDegrees) {
+    if (direction == Vec3(0.0f)) return from;
+    return RotateTowards(from, LookRotation(direction), maxDegrees);
 }
 
 Quat Normalize(const Quat& q) { return glm::normalize(q); }

@@ -62,6 +62,13 @@ float EaseInOut(float t);
 Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxDistance);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 float Distance(const Vec3& a, const Vec3& b);
+// One step of a mover: at most maxDistance from `from` towards `to`; it has
+// arrived once the step ends closer to `to` than `arrival`.
+struct Step {
+    Vec3 position;
+    bool arrived;
+};
+Step StepTowards(const Vec3& from, const Vec3& to, float maxDistance, float arrival);
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (yaw last),
 // the usual order for game engines with y up.
@@ -75,6 +82,9 @@ Quat Slerp(const Quat& a, const Quat& b, float t);
 float Angle(const Quat& a, const Quat& b);  // degrees
 // Turns from towards to by at most maxDegrees.
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+// Turns from towards facing along direction (+y up) by at most maxDegrees;
+// with no direction to face it stays as it is.
+Quat TurnTowards(const Quat& from, const Vec3& direction, float maxDegrees);
 Quat Normalize(const Quat& q);
 
 Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale);

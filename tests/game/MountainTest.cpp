@@ -85,7 +85,7 @@ TEST_F(MountainTest, ASinkingPieceStartsAFrameLaterAndGoesNearItsRestingPoint) {
                         R"({"name": "Rest", "position": [0, -1, 3]},
                            {"name": "Slab", "active": false, "position": [0, 0, 3], "components": [
                             {"type": "SinkingPiece", "downSpeed": )" + std::to_string(c.downSpeed) +
-                        R"(, "DownPos": "Rest"}]},)";
+                        R"(, "restPoint": "Rest"}]},)";
         Build(level);
         Ref<GameObject> slab = &Object("Slab");
         slab->SetActive(true);

@@ -20,7 +20,7 @@ void PlayerWorld::Build(const std::string& objects, const std::string& playerCha
         {"name": "Ground", "components": [{"type": "GroundPlane"}]},
         {"name": "WallCubes"},
         {"template": "templates/player/CubePool.json", "name": "CubePool",
-            "components": [{"type": "CubePool", "amountToPool": )" +
+            "components": [{"type": "CubePool", "size": )" +
                        std::to_string(poolSize) + R"(}]},
         {"template": "templates/player/Character.json", "name": "Player", "position": [0, 0.8, 0],
             "components": [{"type": "Player", )" +
