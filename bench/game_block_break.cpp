@@ -34,7 +34,7 @@ GameObject* DigReady(Engine& engine) {
     std::string error;
     TemplateRef testLevel = Assets::LoadTemplate("levels/TestLevel.json", error);
     if (!testLevel || !GameManager::Instance()) return nullptr;
-    GameManager::Instance()->levelManager->levels = {testLevel};
+    GameManager::Instance()->levelManager()->levels = {testLevel};
     for (int i = 0; i < 30; ++i) engine.Tick(kFrame);
     GameManager* gm = GameManager::Instance();
     GameObject* block = engine.activeScene()->FindByPath("TestLevel/IceBlock00");

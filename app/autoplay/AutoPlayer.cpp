@@ -2,10 +2,10 @@
 
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
-#include "game/monsters/Monster.h"
-#include "game/monsters/Dino.h"
-#include "game/player/Player.h"
 #include "game/levels/LevelOutcome.h"
+#include "game/monsters/Dino.h"
+#include "game/monsters/Monster.h"
+#include "game/player/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -126,7 +126,7 @@ void AutoPlayer::EndFrame() {
     }
     now_ = Time::time();
     if (gm->CheckState(GameState::Start)) {
-        if (!gm->starting && PressButton(kPlay)) {
+        if (!PlayState::PlayPressed() && PressButton(kPlay)) {
             playedAt_ = now_;
             Moment("play", "pressed play");
         }
@@ -142,17 +142,17 @@ void AutoPlayer::EndFrame() {
         if (PressButton(kEarn)) Moment("continue", "pressed continue");
         return;
     }
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
+    LevelOutcome* mountain = LevelOutcome::Instance();
     if (!gm->CheckState(GameState::Play) || !mountain) return;
     // The level is looked up once, when play begins.
-    if (!looked_ && !mountain->dinoSave && !mountain->dinoFail) {
+    if (!looked_ && !mountain->DinoFreed() && !mountain->WallFallen()) {
         looked_ = true;
         view_.Find(*Engine::Current().activeScene());
     }
     if (view_.found()) Observe();
-    if (mountain->dinoSave) {
-        Rescue(*gm);
-    } else if (mountain->dinoFail) {
+    if (mountain->DinoFreed()) {
+        Rescue();
+    } else if (mountain->WallFallen()) {
         if (!lost_) {
             lost_ = true;
             finger_.Lift();
@@ -210,17 +210,18 @@ void AutoPlayer::Observe() {
         laidBefore_ = view_.LaidCubes();
     }
     const Player& player = *view_.player;
-    const LevelOutcome* mountain = LevelOutcome::MyInstance();
+    const LevelOutcome* mountain = LevelOutcome::Instance();
     for (size_t i = 0; i < view_.blocks.size(); ++i) {
         const LevelView::Block& b = view_.blocks[i];
         if (broken_[i] || (b.object && b.object->activeInHierarchy())) continue;
         broken_[i] = 1;
         // The cubes come one by one, each added to the back after hanging a moment.
-        pendingUntil_ = now_ + kRelease * player.cubeInsCount + kHang + kLayStep + 0.05;
+        pendingUntil_ = now_ + kRelease * player.cubesPerBlock + kHang + kLayStep + 0.05;
         std::string text = "broke " + b.name;
         if (b.counting && mountain)
-            text += mountain->AllCountIce > 0 ? "; the mountain has " + std::to_string(mountain->AllCountIce) + " to go"
-                                              : "; the mountain is open";
+            text += mountain->PiecesLeft() > 0
+                        ? "; the mountain has " + std::to_string(mountain->PiecesLeft()) + " to go"
+                        : "; the mountain is open";
         Moment("broken", text);
     }
     for (size_t i = 0; i < view_.coins.size(); ++i) {
@@ -231,7 +232,7 @@ void AutoPlayer::Observe() {
     int laid = view_.LaidCubes();
     if (laid > laidBefore_) laidBatch_ += laid - laidBefore_;
     laidBefore_ = laid;
-    if (laidBatch_ > 0 && player.blockCount == 0 && now_ >= pendingUntil_) {
+    if (laidBatch_ > 0 && player.CarriedCount() == 0 && now_ >= pendingUntil_) {
         Moment("laid", "laid " + std::to_string(laidBatch_) + (laidBatch_ == 1 ? " cube" : " cubes") +
                            "; the wall holds " + std::to_string(laid) + " of " + std::to_string(view_.Slots()));
         laidBatch_ = 0;
@@ -247,10 +248,10 @@ double AutoPlayer::WallFalls(int spare) const {
     auto picks = [this](double t) {
         int n = 0;
         for (const Ref<Monster>& e : view_.enemies) {
-            if (!e || (e->myAnimator && e->myAnimator->GetBool("die"))) continue;
-            double round = e->waitAttacking + kEnemyRound;
+            if (!e || (e->animator && e->animator->GetBool("die"))) continue;
+            double round = e->attackPause + kEnemyRound;
             double away = view_.ZoneDistance(Ground(e->transform().position()));
-            double arrive = away > kAtTheWall ? away / std::max(e->beginSpeed, 0.1f) : 0.5 * round;
+            double arrive = away > kAtTheWall ? away / std::max(e->runSpeed, 0.1f) : 0.5 * round;
             if (t >= arrive) n += static_cast<int>((t - arrive) / round) + 1;
         }
         return n;
@@ -271,13 +272,13 @@ double AutoPlayer::WallFalls(int spare) const {
 void AutoPlayer::ChooseTask() {
     const Player& player = *view_.player;
     const Vec2 at = Ground(player.transform().position());
-    const double speed = std::max(player.moveSpeed, 0.1f);
-    const int damage = player.punchingIceDamage;
+    const double speed = std::max(player.runSpeed, 0.1f);
+    const int damage = player.DigDamage();
     const double falls = WallFalls(0), low = WallFalls(kSpareCubes);
-    const LevelOutcome* mountainState = LevelOutcome::MyInstance();
+    const LevelOutcome* mountainState = LevelOutcome::Instance();
     // The block that opens the mountain needs only to break in time.
-    const bool lastPiece = mountainState && mountainState->AllCountIce <= 1;
-    const double releases = kRelease * player.cubeInsCount + kHang + kLayStep;
+    const bool lastPiece = mountainState && mountainState->PiecesLeft() <= 1;
+    const double releases = kRelease * player.cubesPerBlock + kHang + kLayStep;
 
     struct Pick {
         int block = -1;
@@ -290,7 +291,7 @@ void AutoPlayer::ChooseTask() {
     for (size_t i = 0; i < view_.blocks.size(); ++i) {
         const LevelView::Block& b = view_.blocks[i];
         if (broken_[i] || now_ < skipUntil_[i] || !b.ice || damage <= 0) continue;
-        if (!view_.DigSpot(b, at, player.rayCastDistance, paths_, spot) ||
+        if (!view_.DigSpot(b, at, player.digReach, paths_, spot) ||
             !paths_.Find(at, spot.at, LevelView::kCharacterRadius, trial_))
             continue;
         double walk = Pathfinder::Length(at, trial_) / speed;
@@ -308,7 +309,7 @@ void AutoPlayer::ChooseTask() {
         double soonest = firstCube - (b.counting ? kCountingBonus : 0.0);
         if (soonest < anyCubes.time) anyCubes = {index, soonest, spot.inZone, firstCube, spot.at};
     }
-    const bool carrying = player.blockCount > 0 || now_ < pendingUntil_;
+    const bool carrying = player.CarriedCount() > 0 || now_ < pendingUntil_;
     const bool roomInWall = view_.FreeSlots() > 0;
     // A full wall needs no cubes: only the mountain is left to do.
     const Pick& dig = mountain.block >= 0 || !roomInWall ? (mountain.block >= 0 ? mountain : anyCubes)
@@ -349,18 +350,18 @@ void AutoPlayer::StartTask(Task task, int block) {
     BeginWalk(at);
     if (task == Task::Dig) {
         const LevelView::Block& b = view_.blocks[static_cast<size_t>(block)];
-        view_.DigSpot(b, at, player.rayCastDistance, paths_, spot_);
+        view_.DigSpot(b, at, player.digReach, paths_, spot_);
         goal_ = spot_.at;
         double hits =
-            std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.punchingIceDamage, 1)));
+            std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.DigDamage(), 1)));
         taskDeadline_ =
-            now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + hits * kSwing + kTaskMargin;
+            now_ + glm::distance(at, goal_) * kDetour / std::max(player.runSpeed, 0.1f) + hits * kSwing + kTaskMargin;
     } else if (task == Task::Collect) {
         goal_ = Ground(view_.coins[static_cast<size_t>(block)]->transform().position());
-        taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + kTaskMargin;
+        taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.runSpeed, 0.1f) + kTaskMargin;
     } else if (task == Task::Lay) {
         if (!view_.ZoneSpot(at, paths_, goal_)) goal_ = (view_.zoneMin + view_.zoneMax) * 0.5f;
-        taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.moveSpeed, 0.1f) + kTaskMargin;
+        taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.runSpeed, 0.1f) + kTaskMargin;
     } else {
         finger_.Lift();
     }
@@ -400,7 +401,7 @@ bool AutoPlayer::DoDig() {
             }
             return false;
         case Step::Dig:
-            if (player.swing) {
+            if (player.Swinging()) {
                 lastSwing_ = now_;
             } else if (now_ - std::max(stepSince_, lastSwing_) > kNoSwing) {
                 // Knocked round or aside (flying pieces do that): face the block again.
@@ -423,12 +424,12 @@ bool AutoPlayer::DoLay() {
     if (step_ == Step::Walk) {
         Walking w = Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, kArriveInZone);
         if (w == Walking::Stuck) return true;
-        if (w == Walking::OnTheWay && !(player.defensePos && view_.InZone(at, LevelView::kCharacterRadius)))
+        if (w == Walking::OnTheWay && !(player.InWallZone() && view_.InZone(at, LevelView::kCharacterRadius)))
             return false;
         finger_.Lift();
         step_ = Step::Dig;
     }
-    return player.blockCount == 0 && now_ >= pendingUntil_;
+    return player.CarriedCount() == 0 && now_ >= pendingUntil_;
 }
 
 // Run through the coin: touching it picks it up.
@@ -441,29 +442,29 @@ bool AutoPlayer::DoCollect() {
 
 // ---- the rescue: ride the dinosaur into every enemy ------------------------------
 
-void AutoPlayer::Rescue(GameManager& gm) {
+void AutoPlayer::Rescue() {
     if (!freed_) {
         freed_ = true;
         finger_.Lift();
         task_ = Task::None;
         Moment("freed", "the dinosaur is free, " + Fixed(now_ - playedAt_) + " s after play");
     }
-    const LevelOutcome* mountain = LevelOutcome::MyInstance();
-    Dino* dino = mountain ? mountain->myMonster.Get() : nullptr;
-    if (!dino) return;
+    const LevelOutcome* mountain = LevelOutcome::Instance();
+    Dino* dino = Dino::Current();
+    if (!dino || !mountain) return;
     if (!riding_) {
-        if (!dino->move) return;
+        if (!dino->Driven()) return;
         riding_ = true;
         BeginWalk(Ground(dino->transform().position()));
         Moment("ride", "riding the dinosaur");
     }
-    if (dino->killEnemy > kills_) {
-        kills_ = dino->killEnemy;
-        const Monster* prey = dino->monsterEnemy.Get();
+    if (dino->Kills() > kills_) {
+        kills_ = dino->Kills();
+        const Monster* prey = dino->prey();
         Moment("kill", (prey ? prey->gameObject().name : std::string("an enemy")) + " down (" + std::to_string(kills_) +
-                           " of " + std::to_string(gm.enemyCount) + ")");
+                           " of " + std::to_string(mountain->EnemiesInPlay()) + ")");
     }
-    if (dino->killEnemy >= gm.enemyCount) {
+    if (dino->Kills() >= mountain->EnemiesInPlay()) {
         finger_.Lift();
         return;
     }
@@ -471,7 +472,7 @@ void AutoPlayer::Rescue(GameManager& gm) {
     const Monster* prey = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (const Ref<Monster>& e : view_.enemies) {
-        if (!e || !e->gameObject().activeInHierarchy() || (e->myAnimator && e->myAnimator->GetBool("die"))) continue;
+        if (!e || !e->gameObject().activeInHierarchy() || (e->animator && e->animator->GetBool("die"))) continue;
         float d = glm::distance(at, Ground(e->transform().position()));
         if (d < nearest) {
             nearest = d;
@@ -479,7 +480,7 @@ void AutoPlayer::Rescue(GameManager& gm) {
         }
     }
     // While it attacks it cannot be driven: the finger waits where it is.
-    if (!prey || !dino->move) {
+    if (!prey || !dino->Driven()) {
         BeginWalk(at);
         return;
     }

@@ -66,7 +66,7 @@ private:
     bool DoLay();
     bool DoCollect();
     double WallFalls(int spare) const;
-    void Rescue(GameManager& gm);
+    void Rescue();
 
     // Steers walker towards goal around the obstacles; BeginWalk starts afresh from at.
     void BeginWalk(Vec2 at);

@@ -3,12 +3,12 @@
 #include "app/autoplay/Pathfinder.h"
 #include "game/economy/Coin.h"
 #include "game/flow/GameManager.h"
+#include "game/levels/LevelOutcome.h"
 #include "game/monsters/Monster.h"
 #include "game/player/IceBlock.h"
 #include "game/player/Player.h"
-#include "game/wall/WallZone.h"
 #include "game/wall/CountingPiece.h"
-#include "game/levels/LevelOutcome.h"
+#include "game/wall/WallZone.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexHullCollider.h"
@@ -74,7 +74,7 @@ Aabb BlockBox(const GameObject& block) {
 bool LevelView::Find(Scene& scene) {
     *this = LevelView();
     GameManager* gm = GameManager::Instance();
-    LevelOutcome* mountain = LevelOutcome::MyInstance();
+    LevelOutcome* mountain = LevelOutcome::Instance();
     if (!gm || !gm->player || !mountain) return false;
     player = gm->player;
     const Transform& character = player->transform();
@@ -204,13 +204,13 @@ bool LevelView::Lying(const Coin* coin) {
 }
 
 int LevelView::LaidCubes() const {
-    return wall ? static_cast<int>(wall->backCubePositions02.size()) : 0;
+    return wall ? static_cast<int>(wall->LaidCount()) : 0;
 }
 int LevelView::FreeSlots() const {
-    return wall ? static_cast<int>(wall->backCubePositions.size()) : 0;
+    return wall ? static_cast<int>(wall->freeSlots().size()) : 0;
 }
 int LevelView::Slots() const {
-    return wall ? static_cast<int>(wall->AllbackCubePositions.size()) : 0;
+    return wall ? static_cast<int>(wall->slots.size()) : 0;
 }
 
 }  // namespace dt

@@ -1,7 +1,7 @@
 #include "game/flow/LevelCompletePanel.h"
 
-#include "game/economy/Wallet.h"
 #include "game/economy/CoinBurst.h"
+#include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/WaitAndEnable.h"
 #include "game/levels/LevelManager.h"

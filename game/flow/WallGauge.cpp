@@ -9,7 +9,9 @@
 
 namespace dt {
 
-void WallGauge::Reflect(Fields<WallGauge>& f) { f.Field("fill", &WallGauge::fill).Field("percent", &WallGauge::percent); }
+void WallGauge::Reflect(Fields<WallGauge>& f) {
+    f.Field("fill", &WallGauge::fill).Field("percent", &WallGauge::percent);
+}
 
 std::string WallGauge::PercentText(float fill) {
     long value = std::lrint(static_cast<double>(fill * 100.0f));

@@ -34,7 +34,8 @@ void LevelOutcome::Reflect(Fields<LevelOutcome>& f) {
 
 void LevelOutcome::Validate(DataProblems& problems) const {
     if (enemies.empty())
-        problems.push_back({"enemies", "a level needs at least one enemy: one of them kills the character when the wall falls"});
+        problems.push_back(
+            {"enemies", "a level needs at least one enemy: one of them kills the character when the wall falls"});
     for (size_t i = 0; i < enemies.size(); ++i)
         if (enemies[i] && !CarriesMonster(*enemies[i]))
             problems.push_back({"enemies/" + std::to_string(i), "\"" + enemies[i]->Path() + "\" has no Monster"});

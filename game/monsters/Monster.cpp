@@ -136,7 +136,8 @@ void Monster::ApproachStep() {
 
 // The attack animation may carry the enemy forward; this brings it back.
 void Monster::StepBackStep() {
-    math::Step step = math::StepTowards(transform().position(), attackStart, stepBackSpeed * Time::deltaTime(), kBackReach);
+    math::Step step =
+        math::StepTowards(transform().position(), attackStart, stepBackSpeed * Time::deltaTime(), kBackReach);
     transform().SetPosition(step.position);
     if (!step.arrived) return;
     steppingBack = false;
@@ -189,7 +190,8 @@ void Monster::ChaseStep() {
 // Turning is limited per frame by the time since start-up, so it becomes
 // immediate a few seconds into the game.
 void Monster::TurnAlong(const Vec3& direction) {
-    transform().SetRotation(math::TurnTowards(transform().rotation(), direction, static_cast<float>(Time::time()) * turnSpeed));
+    transform().SetRotation(
+        math::TurnTowards(transform().rotation(), direction, static_cast<float>(Time::time()) * turnSpeed));
 }
 
 void Monster::SetRun(bool run) {
@@ -257,7 +259,8 @@ void Monster::Killed() {
         Instantiate(*bloodEffect, at, math::kIdentity);
     }
     if (bloodPool)
-        Instantiate(*bloodPool, transform().position() + Vec3(0.0f, kPoolLift, 0.0f), bloodPool->transform().rotation());
+        Instantiate(*bloodPool, transform().position() + Vec3(0.0f, kPoolLift, 0.0f),
+                    bloodPool->transform().rotation());
     // A dead enemy no longer reports contact.
     if (BoxCollider* collider = GetComponent<BoxCollider>()) Destroy(collider);
 }

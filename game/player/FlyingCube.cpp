@@ -58,7 +58,8 @@ void FlyingCube::Update() {
         Vec3 point = next->transform().position();
         math::Step step = math::StepTowards(transform().position(), point, speed * Time::deltaTime(), kReach);
         transform().SetPosition(step.position);
-        transform().SetRotation(math::TurnTowards(transform().rotation(), point - step.position, Time::timeF() * turnRate));
+        transform().SetRotation(
+            math::TurnTowards(transform().rotation(), point - step.position, Time::timeF() * turnRate));
         reached = step.arrived;
     }
     // The rest of the step still runs: a cube that lands now still shows its carried cube.

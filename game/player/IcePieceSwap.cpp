@@ -5,11 +5,14 @@
 
 namespace dt {
 
-void IcePieceSwap::Reflect(Fields<IcePieceSwap>& f) { f.Field("replacement", &IcePieceSwap::replacement).Field("replacementPoint", &IcePieceSwap::replacementPoint); }
+void IcePieceSwap::Reflect(Fields<IcePieceSwap>& f) {
+    f.Field("replacement", &IcePieceSwap::replacement).Field("replacementPoint", &IcePieceSwap::replacementPoint);
+}
 
 void IcePieceSwap::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("PlayerCube")) return;
-    if (replacement && replacementPoint) Instantiate(*replacement, replacementPoint->transform().position(), math::kIdentity);
+    if (replacement && replacementPoint)
+        Instantiate(*replacement, replacementPoint->transform().position(), math::kIdentity);
     Destroy(&gameObject());
 }
 

@@ -141,7 +141,8 @@ void Player::RescueRun() {
     math::Step step = math::StepTowards(p, Vec3(dino.x, p.y, dino.z), rescueRunSpeed * Time::deltaTime(), kDinoReach);
     transform().SetPosition(step.position);
     if (animator) animator->SetBool("run", true);
-    transform().SetRotation(math::TurnTowards(transform().rotation(), Vec3(dino.x - step.position.x, 0.0f, dino.z - step.position.z),
+    transform().SetRotation(math::TurnTowards(transform().rotation(),
+                                              Vec3(dino.x - step.position.x, 0.0f, dino.z - step.position.z),
                                               kDinoTurnRate * Time::timeF()));
     if (!step.arrived) return;
     gameObject().SetActive(false);

@@ -36,7 +36,7 @@ protected:
             RunUntil(f / 60.0);
             GameManager* gm = GameManager::Instance();
             if (gm && gm->CheckState(GameState::Completed))
-                owed = gm->coinManager->LevelCoin() * gm->coinManager->Multiplier();
+                owed = Wallet::Instance()->LevelCoin() * Wallet::Instance()->Multiplier();
             if (bot_->levelsWon() > won) {
                 won = bot_->levelsWon();
                 paid += owed;
@@ -74,7 +74,7 @@ TEST_F(AutoPlay, WinsTheTestLevel) {
 
 TEST_F(AutoPlay, WinsLevelsOneTwoThreeInARowOnOneDataFolder) {
     StartGame("Play", 1, 0.0f, kSceneLevels);
-    const LevelManager& progress = *GameManager::Instance()->levelManager;
+    const LevelManager& progress = *GameManager::Instance()->levelManager();
     ASSERT_EQ(progress.levels.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(progress.levels[i].path, "levels/Level" + std::to_string(i + 1) + ".json");
     const int randomIndex = progress.randomIndex;
@@ -101,14 +101,14 @@ TEST_F(AutoPlay, WinsLevelsOneTwoThreeInARowOnOneDataFolder) {
 
 TEST_F(AutoPlay, OnlyPressingPlayLosesLevelOne) {
     StartGame("Play", 1, 0.0f, kSceneLevels);
-    ASSERT_FALSE(GameManager::Instance()->levelManager->levels.empty());
-    EXPECT_EQ(GameManager::Instance()->levelManager->levels[0].path, "levels/Level1.json");
+    ASSERT_FALSE(GameManager::Instance()->levelManager()->levels.empty());
+    EXPECT_EQ(GameManager::Instance()->levelManager()->levels[0].path, "levels/Level1.json");
     Script(R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})");
     for (int f = 1; f <= 120 * 60 && !Traced(R"("path":"Canvas/GameOverPanel","on":true)"); ++f) RunUntil(f / 60.0);
     EXPECT_TRUE(Traced(R"("kind":"level_started","level":"1")"));
     ASSERT_TRUE(Traced(R"("path":"Canvas/GameOverPanel","on":true)")) << "the wall never fell";
-    EXPECT_TRUE(LevelOutcome::MyInstance()->dinoFail);
-    EXPECT_FALSE(LevelOutcome::MyInstance()->dinoSave);
+    EXPECT_TRUE(LevelOutcome::Instance()->WallFallen());
+    EXPECT_FALSE(LevelOutcome::Instance()->DinoFreed());
     EXPECT_EQ(CountTraced(R"("kind":"level_failed")"), 1);
     for (const char* key : {"Level", "LevelIndex", "Session", "Coin"})
         EXPECT_FALSE(Traced(std::string(R"("ev":"pref","key":")") + key + "\"")) << key;
