@@ -16,6 +16,7 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "bench/support/OffscreenDrawing.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/PngFile.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/SafeArea.h"
 
-#include "platform/input/Input.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
 
 namespace dt {

@@ -1,7 +1,7 @@
 // Which virtual camera is live, how the brain blends between views, and the
 // camera's screen conversions. All headless: no GL.
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"

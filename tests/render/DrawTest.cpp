@@ -1,5 +1,6 @@
 // What the renderer draws: a reference picture, batching, blending order,
 // material swaps, both GL dialects, and screenshots from the render system.
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngFile.h"
