@@ -1,5 +1,6 @@
 #include "game/economy/CoinManager.h"
 
+#include "platform/data/Registry.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace dt {

@@ -1,6 +1,7 @@
 #include "game/feel/LookAtCamera.h"
 
 #include "game/wall/MountainIce.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

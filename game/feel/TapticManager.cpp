@@ -1,5 +1,7 @@
 #include "game/feel/TapticManager.h"
 
+#include "platform/data/Registry.h"
+
 namespace dt {
 
 void TapticManager::Impact(HapticTypes type, float delay, int count) {

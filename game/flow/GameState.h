@@ -1,7 +1,7 @@
 // The states of a level, as the game manager stores them.
 #pragma once
 
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/data/Registry.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace dt {

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -12,6 +12,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"

@@ -5,6 +5,7 @@
 #include "game/wall/MountainIce.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

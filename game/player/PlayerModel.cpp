@@ -3,6 +3,7 @@
 #include "game/player/Player.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

@@ -3,6 +3,7 @@
 #include "game/player/IceTrigger.h"
 #include "game/player/Player.h"
 #include "platform/core/Log.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/FractureGeometry.h"

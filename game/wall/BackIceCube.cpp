@@ -5,6 +5,7 @@
 #include "game/wall/BackCube.h"
 #include "game/wall/MountainIce.h"
 #include "platform/core/Random.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"

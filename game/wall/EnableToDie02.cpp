@@ -5,6 +5,7 @@
 #include "game/player/Player.h"
 #include "game/wall/MountainIce.h"
 #include "platform/core/Engine.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

@@ -6,6 +6,7 @@
 #include "game/player/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

@@ -6,12 +6,10 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 namespace dt {
-
-template <class T>
-class Fields;
 
 class Camera : public Component {
 public:

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/render/VirtualCamera.h"
 
 #include <vector>
@@ -15,8 +16,6 @@
 namespace dt {
 
 class Camera;
-template <class T>
-class Fields;
 
 class CameraBrain : public Component {
 public:

@@ -9,15 +9,13 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace dt {
-
-template <class T>
-class Fields;
 
 class VirtualCamera : public Component {
 public:

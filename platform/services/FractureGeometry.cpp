@@ -1,5 +1,6 @@
 #include "platform/services/FractureGeometry.h"
 
+#include "platform/data/Registry.h"
 #include "platform/services/SinkingPieces.h"
 
 #include "platform/core/Engine.h"

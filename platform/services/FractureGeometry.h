@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 #include "platform/render/Material.h"
 #include "platform/services/MeshFracture.h"
 #include "platform/services/WorkerPool.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 

@@ -4,15 +4,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
-#include "platform/data/Assets.h"
+#include "platform/data/Reflect.h"
 
 #include <string>
 #include <vector>
-
-namespace dt {
-template <class T>
-class Fields;
-}
 
 namespace dt::test {
 
