@@ -10,10 +10,10 @@
 #include "game/wall/EnableToDie02.h"
 #include "game/wall/MountainIce.h"
 #include "platform/core/Scene.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/services/FractureGeometry.h"
 
 #include <algorithm>
 #include <limits>

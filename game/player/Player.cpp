@@ -13,12 +13,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/FractureGeometry.h"
 #include "platform/ui/FloatingJoystick.h"
 
 #include <cmath>

@@ -12,8 +12,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/data/Reflect.h"
+#include "platform/fracture/MeshFracture.h"
 #include "platform/render/Material.h"
-#include "platform/services/MeshFracture.h"
 #include "platform/services/WorkerPool.h"
 
 #include <memory>

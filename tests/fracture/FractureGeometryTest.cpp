@@ -2,10 +2,10 @@
 // within the calling frame.
 #include "platform/core/Time.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/FractureGeometry.h"
 #include "tests/support/TestEngine.h"
 
 using namespace dt;

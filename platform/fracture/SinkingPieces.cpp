@@ -1,4 +1,4 @@
-#include "platform/services/SinkingPieces.h"
+#include "platform/fracture/SinkingPieces.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"

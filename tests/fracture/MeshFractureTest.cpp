@@ -1,6 +1,6 @@
 // The cutting of a block's mesh into convex pieces.
+#include "platform/fracture/MeshFracture.h"
 #include "platform/render/ProceduralMesh.h"
-#include "platform/services/MeshFracture.h"
 
 #include <gtest/gtest.h>
 
