@@ -18,11 +18,11 @@ Event CoinManager::UpdateCoinText = MakeCoinEvent();
 
 void CoinManager::Reflect(Fields<CoinManager>& f) { f.Field("multiplier", &CoinManager::multiplier); }
 
-int CoinManager::GetTotalCoin() const { return PlayerPrefs::GetInt("Coin", 0); }
+int CoinManager::GetTotalCoin() const { return Preferences::GetInt("Coin", 0); }
 
 void CoinManager::UpdateCoin(int coin, bool increase, bool save) {
     if (increase) levelCoin += coin;
-    if (save) PlayerPrefs::SetInt("Coin", GetTotalCoin() + coin);
+    if (save) Preferences::SetInt("Coin", GetTotalCoin() + coin);
     UpdateCoinText.Invoke();
 }
 

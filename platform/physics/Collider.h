@@ -38,7 +38,7 @@ public:
     void SetCenter(const Vec3& center);
 
     // The rigid body on the same object that moves this collider, if any.
-    RigidBody* attachedRigidbody() const;
+    RigidBody* body() const;
 
     enum class Shape { Box, ConvexHull, Plane };
     Shape shape() const { return shape_; }

@@ -68,7 +68,7 @@ TEST_F(AutoPlay, WinsTheTestLevel) {
                                "BruteA down", "BruteB down", "level won", "pressed continue"})
         EXPECT_TRUE(Traced(std::string("autoplay: ") + moment)) << moment << "\n" << BotLog();
     EXPECT_EQ(paid, 20) << "10 coins for each of the two enemies";
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), paid);
+    EXPECT_EQ(Preferences::GetInt("Coin"), paid);
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }
 
@@ -87,15 +87,15 @@ TEST_F(AutoPlay, WinsLevelsOneTwoThreeInARowOnOneDataFolder) {
         EXPECT_EQ(CountTraced(std::string(R"("kind":"level_started","level":")") + level + "\""), 1) << level;
     ASSERT_EQ(bot_->levelTimes().size(), 3u);
 
-    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 4);
-    EXPECT_EQ(PlayerPrefs::GetInt("Session"), 4);
+    EXPECT_EQ(Preferences::GetInt("Level"), 4);
+    EXPECT_EQ(Preferences::GetInt("Session"), 4);
     // Past the last regular level the next one is drawn at random, never the one just played.
-    int next = PlayerPrefs::GetInt("LevelIndex");
+    int next = Preferences::GetInt("LevelIndex");
     EXPECT_GE(next, randomIndex);
     EXPECT_LT(next, 3);
     EXPECT_NE(next, 2);
     EXPECT_GT(paid, 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), paid);
+    EXPECT_EQ(Preferences::GetInt("Coin"), paid);
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }
 

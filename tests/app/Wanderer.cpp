@@ -25,7 +25,7 @@ Sequence Wanderer::Report() {
         char text[96];
         std::snprintf(text, sizeof text, "%s at %.3f %.3f", name().c_str(), p.x, p.z);
         Log::Info(text);
-        PlayerPrefs::SetInt("reports", n);
+        Preferences::SetInt("reports", n);
     }
 }
 

@@ -17,11 +17,11 @@ namespace dt {
 
 class Camera;
 
-class CameraBrain : public Component {
+class CameraDirector : public Component {
 public:
     float defaultBlend = 0.8f;
 
-    static void Reflect(Fields<CameraBrain>& f);
+    static void Reflect(Fields<CameraDirector>& f);
 
     // The view shown (or blended to); null when none is active.
     VirtualCamera* liveCamera() const { return live_.Get(); }
@@ -33,7 +33,7 @@ public:
     // frame, after the virtual cameras have followed their targets.
     void Step(float dt);
 
-    static const std::vector<CameraBrain*>& Active();
+    static const std::vector<CameraDirector*>& Active();
 
     void Awake() override;
     void OnEnable() override;
