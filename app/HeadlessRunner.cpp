@@ -3,9 +3,9 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
-#include "platform/input/Input.h"
 #include "platform/input/Script.h"
 #include "platform/services/PublisherSdk.h"
 

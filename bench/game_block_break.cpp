@@ -11,7 +11,7 @@
 #include "game/player/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/data/SceneManager.h"
-#include "platform/services/FractureGeometry.h"
+#include "platform/fracture/FractureGeometry.h"
 
 #include <benchmark/benchmark.h>
 

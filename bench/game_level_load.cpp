@@ -33,8 +33,8 @@ EngineConfig Config() {
 
 // The load itself: the scene, then the frame that spawns the level.
 bool LoadLevel(Engine& engine, int index) {
-    PlayerPrefs::SetInt("LevelIndex", index);
-    PlayerPrefs::SetInt("Level", index + 1);
+    Preferences::SetInt("LevelIndex", index);
+    Preferences::SetInt("Level", index + 1);
     if (!engine.scenes().LoadSceneNow("Play")) return false;
     engine.Tick(kFrame);
     return engine.activeScene()->FindByPath("Level" + std::to_string(index + 1)) != nullptr;

@@ -16,6 +16,7 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "bench/support/OffscreenDrawing.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/PngFile.h"
@@ -88,8 +89,8 @@ std::unique_ptr<Engine> StartLevel3() {
     PublisherSdk::BeginRun();
     auto engine = std::make_unique<Engine>(config);
     Screen::SetSize(1080, 1920);
-    PlayerPrefs::SetInt("LevelIndex", kLevel3);
-    PlayerPrefs::SetInt("Level", kLevel3 + 1);
+    Preferences::SetInt("LevelIndex", kLevel3);
+    Preferences::SetInt("Level", kLevel3 + 1);
     if (!engine->scenes().LoadSceneNow("Play")) return nullptr;
     return engine;
 }
@@ -127,7 +128,7 @@ bool Replay(Engine& engine, const Touches& touches, std::vector<double>& seconds
         if (&frame != &touches.front())
             seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return PlayerPrefs::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
+    return Preferences::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
 }
 
 double ProcessCpuSeconds() {

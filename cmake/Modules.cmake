@@ -31,9 +31,9 @@ function(dt_warnings target)
   endif()
 endfunction()
 
-# Links the objects of the given modules and of every module they depend on
-# into an executable; with no modules named, all of them.
-function(dt_link_modules target)
+# Sets OUT to the given modules and every module they depend on; with no
+# modules named, all of them.
+function(dt_module_closure out)
   get_property(all GLOBAL PROPERTY DT_MODULES)
   set(wanted ${ARGN})
   if(NOT wanted)
@@ -49,5 +49,12 @@ function(dt_link_modules target)
     get_property(deps GLOBAL PROPERTY DT_DEPS_${m})
     list(APPEND wanted ${deps})
   endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+# Links the objects of the given modules and of every module they depend on
+# into an executable; with no modules named, all of them.
+function(dt_link_modules target)
+  dt_module_closure(closure ${ARGN})
   target_link_libraries(${target} PRIVATE ${closure})
 endfunction()

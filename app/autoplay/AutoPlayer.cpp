@@ -9,7 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/services/FractureGeometry.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/ui/ScriptClick.h"
 #include "platform/ui/UiSystem.h"
 

@@ -1,5 +1,6 @@
 #include "app/autoplay/Finger.h"
 
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 

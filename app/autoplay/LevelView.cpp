@@ -10,10 +10,10 @@
 #include "game/wall/CountingPiece.h"
 #include "game/wall/WallZone.h"
 #include "platform/core/Scene.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/services/FractureGeometry.h"
 
 #include <algorithm>
 #include <limits>
@@ -118,7 +118,7 @@ void LevelView::AddObstacles(Pathfinder& paths, const GameObject& exclude) const
         if (!c || !c->enabled() || c->isTrigger() || !c->gameObject().activeInHierarchy()) continue;
         if (c->transform().IsChildOf(exclude.transform())) continue;
         // Bodies that physics moves are pushed aside, not walked around.
-        if (const RigidBody* body = c->attachedRigidbody(); body && !body->isKinematic()) continue;
+        if (const RigidBody* body = c->body(); body && !body->isKinematic()) continue;
         Aabb box = WorldBox(*c);
         if (box.empty() || box.max.y < kLowest || box.min.y > kHighest) continue;
         if (box.max.x - box.min.x > kWidest || box.max.z - box.min.z > kWidest) continue;

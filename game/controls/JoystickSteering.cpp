@@ -1,5 +1,6 @@
 #include "game/controls/JoystickSteering.h"
 
+#include "platform/data/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/FloatingJoystick.h"
 

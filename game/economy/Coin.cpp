@@ -4,6 +4,7 @@
 #include "game/feel/HapticFeedback.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"

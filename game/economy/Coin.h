@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 
 namespace dt {
 

@@ -3,6 +3,7 @@
 #include "game/economy/FlyingCoin.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

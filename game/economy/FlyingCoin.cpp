@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

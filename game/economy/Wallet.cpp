@@ -1,5 +1,6 @@
 #include "game/economy/Wallet.h"
 
+#include "platform/data/Registry.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace dt {
@@ -24,11 +25,11 @@ void Wallet::Reflect(Fields<Wallet>& f) {
     f.Order(-1000).Field("multiplier", &Wallet::multiplier);
 }
 
-int Wallet::GetTotalCoin() const { return PlayerPrefs::GetInt("Coin", 0); }
+int Wallet::GetTotalCoin() const { return Preferences::GetInt("Coin", 0); }
 
 void Wallet::UpdateCoin(int coin, bool increase, bool save) {
     if (increase) levelCoin += coin;
-    if (save) PlayerPrefs::SetInt("Coin", GetTotalCoin() + coin);
+    if (save) Preferences::SetInt("Coin", GetTotalCoin() + coin);
     Changed.Invoke();
 }
 

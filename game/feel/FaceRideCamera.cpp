@@ -1,6 +1,7 @@
 #include "game/feel/FaceRideCamera.h"
 
 #include "game/levels/LevelOutcome.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

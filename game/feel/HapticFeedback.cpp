@@ -1,5 +1,7 @@
 #include "game/feel/HapticFeedback.h"
 
+#include "platform/data/Registry.h"
+
 namespace dt {
 
 // Wakes with the game manager, before anything that taps.

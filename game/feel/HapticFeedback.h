@@ -6,7 +6,7 @@
 #include "game/feel/HapticTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 #include "platform/services/Haptics.h"
 
 namespace dt {

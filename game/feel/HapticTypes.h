@@ -1,7 +1,7 @@
 // The kinds of haptic feedback the game asks for.
 #pragma once
 
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 
 #include <cstdint>
 

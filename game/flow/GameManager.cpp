@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/data/Registry.h"
 #include "platform/data/SceneManager.h"
 #include "platform/services/PublisherSdk.h"
 #include "platform/ui/FloatingJoystick.h"

@@ -8,7 +8,7 @@
 #include "game/levels/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 
 namespace dt {
 

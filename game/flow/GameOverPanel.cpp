@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/WaitAndEnable.h"
+#include "platform/data/Registry.h"
 #include "platform/services/PublisherSdk.h"
 
 namespace dt {

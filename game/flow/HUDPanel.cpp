@@ -3,6 +3,7 @@
 #include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
+#include "platform/data/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/services/PublisherSdk.h"
 #include "platform/ui/Text.h"

@@ -4,6 +4,7 @@
 #include "game/flow/PanelManager.h"
 #include "game/flow/WaitAndEnable.h"
 #include "platform/anim/Animator.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

@@ -5,6 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/WaitAndEnable.h"
 #include "game/levels/LevelManager.h"
+#include "platform/data/Registry.h"
 #include "platform/services/PublisherSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -1,5 +1,7 @@
 #include "game/flow/PanelManager.h"
 
+#include "platform/data/Registry.h"
+
 namespace dt {
 
 void PanelManager::Reflect(Fields<PanelManager>& f) {

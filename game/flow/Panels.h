@@ -1,7 +1,7 @@
 // The five full-screen panels of the game.
 #pragma once
 
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "game/flow/WallGauge.h"
 
 #include "game/wall/WallZone.h"
+#include "platform/data/Registry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -1,7 +1,7 @@
 // The states of a level, and where the game stands right now.
 #pragma once
 
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 
 #include <cstdint>
 

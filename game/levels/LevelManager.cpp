@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/data/Registry.h"
 #include "platform/services/PreferenceStore.h"
 
 namespace dt {
@@ -64,7 +65,7 @@ int LevelManager::FindLevelIndex() {
     return GetLevelIndex();
 }
 
-int LevelManager::GetLevelIndex() const { return PlayerPrefs::GetInt("LevelIndex", 0); }
+int LevelManager::GetLevelIndex() const { return Preferences::GetInt("LevelIndex", 0); }
 
 // Draws until the index differs from the one just played; when the pool has
 // no other index, the stored one is kept.
@@ -82,19 +83,19 @@ int LevelManager::GenerateRandomIndex() const {
 
 void LevelManager::SaveLevel() {
     if (!isBonusLevel) {
-        PlayerPrefs::SetInt("Level", GetLevel() + 1);
+        Preferences::SetInt("Level", GetLevel() + 1);
         int n = GetLevel();
         int next = n > static_cast<int>(levels.size()) ? GenerateRandomIndex() : GetLevelIndex() + 1;
-        PlayerPrefs::SetInt("LevelIndex", next);
+        Preferences::SetInt("LevelIndex", next);
     }
-    PlayerPrefs::SetInt("Session", GetSession() + 1);
-    PlayerPrefs::SetInt("LevelUp", 1);
+    Preferences::SetInt("Session", GetSession() + 1);
+    Preferences::SetInt("LevelUp", 1);
 }
 
-int LevelManager::GetSession() const { return PlayerPrefs::GetInt("Session", 1); }
-int LevelManager::GetLevel() const { return PlayerPrefs::GetInt("Level", 1); }
-void LevelManager::LevelUp(bool state) { PlayerPrefs::SetInt("LevelUp", state ? 1 : 0); }
-bool LevelManager::IsLevelUp() const { return PlayerPrefs::GetInt("LevelUp", 0) == 1; }
+int LevelManager::GetSession() const { return Preferences::GetInt("Session", 1); }
+int LevelManager::GetLevel() const { return Preferences::GetInt("Level", 1); }
+void LevelManager::LevelUp(bool state) { Preferences::SetInt("LevelUp", state ? 1 : 0); }
+bool LevelManager::IsLevelUp() const { return Preferences::GetInt("LevelUp", 0) == 1; }
 
 DT_COMPONENT(LevelManager);
 

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/data/Registry.h"
 
 #include <typeindex>
 

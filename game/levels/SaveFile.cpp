@@ -1,6 +1,7 @@
 #include "game/levels/SaveFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/Registry.h"
 #include "platform/services/DataFolder.h"
 
 namespace dt {

@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"

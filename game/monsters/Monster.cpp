@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
 

@@ -1,9 +1,10 @@
 #include "game/player/BreakableIce.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/Registry.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/FractureGeometry.h"
 
 namespace dt {
 

@@ -2,6 +2,7 @@
 
 #include "game/player/Player.h"
 #include "platform/anim/Animator.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/Collider.h"
 
 namespace dt {

@@ -6,7 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "game/player/IceBlock.h"
 
 #include "game/player/Player.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

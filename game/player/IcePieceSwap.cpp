@@ -1,6 +1,7 @@
 #include "game/player/IcePieceSwap.h"
 
 #include "platform/core/Engine.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/Collider.h"
 
 namespace dt {

@@ -1,5 +1,6 @@
 #include "game/player/PiecePush.h"
 
+#include "platform/data/Registry.h"
 #include "platform/physics/RigidBody.h"
 
 namespace dt {

@@ -2,6 +2,7 @@
 
 #include "game/levels/LevelOutcome.h"
 #include "platform/core/Engine.h"
+#include "platform/data/Registry.h"
 
 namespace dt {
 

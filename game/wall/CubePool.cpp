@@ -1,6 +1,7 @@
 #include "game/wall/CubePool.h"
 
 #include "platform/core/Engine.h"
+#include "platform/data/Registry.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "game/levels/LevelOutcome.h"
 #include "game/wall/CubePool.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"

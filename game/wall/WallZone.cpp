@@ -4,6 +4,7 @@
 #include "game/wall/CubePool.h"
 #include "game/wall/WallCube.h"
 #include "platform/core/Random.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/RigidBody.h"
 
 namespace dt {

@@ -12,6 +12,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 
 #include <cstdint>
 #include <string>
@@ -20,8 +21,6 @@
 
 namespace dt {
 
-template <class T>
-class Fields;
 class GameObject;
 
 class Animator : public Component {

@@ -10,14 +10,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 #include <vector>
 
 namespace dt {
 
-template <class T>
-class Fields;
 struct Billboard;
 
 struct ParticleBurst {

@@ -6,6 +6,9 @@
 //          .Op("Play", &HomePanel::Play);
 //     }
 //     DT_COMPONENT(HomePanel)   // in HomePanel.cpp
+//
+// Headers need only platform/data/Reflect.h; the .cpp that writes a class's
+// Reflect or registers it includes this one.
 #pragma once
 
 #include "platform/core/ComponentType.h"
@@ -13,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
 #include "platform/data/LoadContext.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -26,33 +30,6 @@
 namespace dt {
 
 using Json = nlohmann::json;
-
-// ---- enums: names in scene data ------------------------------------------------
-
-struct EnumEntry {
-    const char* name;
-    int value;
-};
-
-// Specialise through DT_ENUM (values 0, 1, 2 … in order) or DT_ENUM_VALUES.
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::entries; };
-
-template <NamedEnum E>
-const char* EnumName(E value) {
-    for (const EnumEntry& e : EnumNames<E>::entries)
-        if (e.value == static_cast<int>(value)) return e.name;
-    return "";
-}
-
-#define DT_ENUM_VALUES(E, ...)                                  \
-    template <>                                                 \
-    struct dt::EnumNames<E> {                                   \
-        static constexpr ::dt::EnumEntry entries[] = {__VA_ARGS__}; \
-    }
 
 // ---- how each kind of value is read, copied and remapped ----------------------
 

@@ -120,7 +120,7 @@ void SceneManager::Advance(AsyncSceneLoad& load) {
         }
         load.progress_ = 0.9f;
     }
-    if (!load.allowSceneActivation) return;
+    if (!load.allowActivation) return;
     load.progress_ = 1.0f;
     load.done_ = true;
     Activate(std::move(load.scene_));

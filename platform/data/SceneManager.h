@@ -18,7 +18,7 @@ public:
     float progress() const { return progress_; }  // rises to 0.9 while reading, 1 when active
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
-    bool allowSceneActivation = true;
+    bool allowActivation = true;
     const std::string& sceneName() const { return name_; }
 
 private:

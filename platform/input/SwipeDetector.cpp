@@ -1,5 +1,6 @@
 #include "platform/input/SwipeDetector.h"
 
+#include "platform/data/Registry.h"
 #include "platform/input/Input.h"
 
 namespace dt {

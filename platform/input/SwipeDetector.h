@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 namespace dt {

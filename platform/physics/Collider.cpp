@@ -24,7 +24,7 @@ void Collider::SetCenter(const Vec3& center) {
     ShapeChanged();
 }
 
-RigidBody* Collider::attachedRigidbody() const { return proxy_->body ? &proxy_->body->rb : nullptr; }
+RigidBody* Collider::body() const { return proxy_->body ? &proxy_->body->rb : nullptr; }
 
 void Collider::ShapeChanged() {
     proxy_->preparedHull.reset();

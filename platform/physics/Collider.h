@@ -17,14 +17,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 #include <memory>
 
 namespace dt {
 
-template <class T>
-class Fields;
 class RigidBody;
 struct ColliderProxy;
 
@@ -39,7 +38,7 @@ public:
     void SetCenter(const Vec3& center);
 
     // The rigid body on the same object that moves this collider, if any.
-    RigidBody* attachedRigidbody() const;
+    RigidBody* body() const;
 
     enum class Shape { Box, ConvexHull, Plane };
     Shape shape() const { return shape_; }

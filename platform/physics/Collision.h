@@ -22,11 +22,11 @@ class Collision {
 public:
     Collision(Collider& other, RigidBody* otherBody, const Vec3& relativeVelocity,
               std::span<const ContactPoint> contacts)
-        : collider_(&other), rigidbody_(otherBody), relativeVelocity_(relativeVelocity), contacts_(contacts) {}
+        : collider_(&other), body_(otherBody), relativeVelocity_(relativeVelocity), contacts_(contacts) {}
 
     Collider& collider() const { return *collider_; }
     GameObject& gameObject() const;
-    RigidBody* rigidbody() const { return rigidbody_; }  // the other's, if it has one
+    RigidBody* body() const { return body_; }  // the other's, if it has one
     // The other's velocity minus this one's, as they met (before the step).
     const Vec3& relativeVelocity() const { return relativeVelocity_; }
     // Empty when the contact ends.
@@ -35,7 +35,7 @@ public:
 
 private:
     Collider* collider_;
-    RigidBody* rigidbody_;
+    RigidBody* body_;
     Vec3 relativeVelocity_;
     std::span<const ContactPoint> contacts_;
 };

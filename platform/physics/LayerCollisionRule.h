@@ -5,11 +5,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/data/Reflect.h"
 
 namespace dt {
-
-template <class T>
-class Fields;
 
 class LayerCollisionRule : public Component {
 public:

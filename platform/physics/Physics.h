@@ -32,7 +32,7 @@ struct RaycastHit {
     float distance = 0.0f;
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
-    RigidBody* rigidbody = nullptr;  // the collider's rigid body, if any
+    RigidBody* body = nullptr;  // the collider's rigid body, if any
 };
 
 class Physics {

@@ -590,7 +590,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     hit.distance = ray.best;
     hit.collider = ray.hit;
     hit.gameObject = &ray.hit->gameObject();
-    hit.rigidbody = ray.hit->attachedRigidbody();
+    hit.body = ray.hit->body();
     return true;
 }
 

@@ -8,14 +8,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 #include <memory>
 
 namespace dt {
 
-template <class T>
-class Fields;
 struct BodyProxy;
 
 enum class ForceMode {

@@ -1,8 +1,8 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/data/Registry.h"
-#include "platform/input/Input.h"
 #include "platform/render/ActiveList.h"
 
 #include <glm/gtc/matrix_transform.hpp>

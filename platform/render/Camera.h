@@ -1,17 +1,15 @@
 // The real camera: what the player sees is drawn from here. Its object's
-// +z is the view direction and +y is up. A CameraBrain on the same object
+// +z is the view direction and +y is up. A CameraDirector on the same object
 // moves it to the live virtual camera each frame.
 //
 // Screen points are in pixels of the Screen (origin bottom left, y up).
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 namespace dt {
-
-template <class T>
-class Fields;
 
 class Camera : public Component {
 public:

@@ -1,7 +1,7 @@
 #include "platform/render/CameraSystem.h"
 
 #include "platform/core/Time.h"
-#include "platform/render/CameraBrain.h"
+#include "platform/render/CameraDirector.h"
 #include "platform/render/VirtualCamera.h"
 
 namespace dt {
@@ -15,7 +15,7 @@ const SystemRegistration kRegistration(CameraSystem::kOrder, [](Engine&) -> std:
 void CameraSystem::Render() {
     float dt = Time::deltaTime();
     for (VirtualCamera* v : VirtualCamera::Active()) v->UpdatePlacement(dt);
-    for (CameraBrain* b : CameraBrain::Active()) b->Step(dt);
+    for (CameraDirector* b : CameraDirector::Active()) b->Step(dt);
 }
 
 }  // namespace dt

@@ -7,13 +7,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
+#include "platform/data/Reflect.h"
 
 #include <vector>
 
 namespace dt {
-
-template <class T>
-class Fields;
 
 class CameraTour : public Component {
 public:

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 namespace dt {
-
-template <class T>
-class Fields;
 
 class Light : public Component {
 public:

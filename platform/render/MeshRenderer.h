@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ProceduralMesh.h"
@@ -17,9 +18,6 @@
 #include <vector>
 
 namespace dt {
-
-template <class T>
-class Fields;
 
 class MeshRenderer : public Component {
 public:

@@ -2,7 +2,7 @@
 // the given size, flat-shaded (every face its own normal) with simple uvs.
 #pragma once
 
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 #include "platform/render/Mesh.h"
 
 #include <memory>

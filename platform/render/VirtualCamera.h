@@ -1,7 +1,7 @@
 // One view the game can show: a placement that may follow a target with an
 // offset and look at a target (or keep its own rotation), a field of view
 // and a priority. Scene data switches views on and off by activating their
-// objects; the CameraBrain on the real camera shows the best active one:
+// objects; the CameraDirector on the real camera shows the best active one:
 // the highest priority, and among equals the one activated last.
 //
 //   {"name": "camera01", "components": [{"type": "VirtualCamera", "follow": "Player",
@@ -9,15 +9,13 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace dt {
-
-template <class T>
-class Fields;
 
 class VirtualCamera : public Component {
 public:
@@ -29,7 +27,7 @@ public:
     Vec3 lookAtOffset{0.0f};
     float fieldOfView = 60.0f;
     int priority = 10;
-    float blendTime = -1.0f;        // seconds to blend into this view; below 0: the brain's default
+    float blendTime = -1.0f;        // seconds to blend into this view; below 0: the director's default
 
     static void Reflect(Fields<VirtualCamera>& f);
 
@@ -47,7 +45,7 @@ public:
     void UpdatePlacement(float dt);
 
     static const std::vector<VirtualCamera*>& Active();
-    // The view a brain should show now; null when none is active.
+    // The view a director should show now; null when none is active.
     static VirtualCamera* Best();
 
     void OnEnable() override;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 
 #include <cstdint>
 

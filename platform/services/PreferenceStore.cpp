@@ -159,11 +159,11 @@ void PreferenceStore::Report(const std::string& error) {
     errorReported_ = true;
 }
 
-PreferenceStore& PlayerPrefs::Store() { return *Engine::Current().GetSystem<PreferenceStore>(); }
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void PlayerPrefs::Save() { Store().Save(); }
+PreferenceStore& Preferences::Store() { return *Engine::Current().GetSystem<PreferenceStore>(); }
+int Preferences::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+void Preferences::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+bool Preferences::HasKey(const std::string& key) { return Store().HasKey(key); }
+void Preferences::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void Preferences::Save() { Store().Save(); }
 
 }  // namespace dt

@@ -57,7 +57,7 @@ private:
 };
 
 // The running engine's store, for game code.
-class PlayerPrefs {
+class Preferences {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);

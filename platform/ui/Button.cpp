@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/data/Registry.h"
 #include "platform/ui/Graphic.h"
 
 namespace dt {

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/data/Registry.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>

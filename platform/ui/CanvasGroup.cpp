@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/data/Registry.h"
+
 namespace dt {
 
 void CanvasGroup::Reflect(Fields<CanvasGroup>& f) {

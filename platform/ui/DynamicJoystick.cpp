@@ -1,5 +1,7 @@
 #include "platform/ui/DynamicJoystick.h"
 
+#include "platform/data/Registry.h"
+
 namespace dt {
 
 void DynamicJoystick::Reflect(Fields<DynamicJoystick>& f) {

@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/data/Registry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace dt {

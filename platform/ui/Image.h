@@ -8,7 +8,7 @@
 // Radial360 0 bottom, 1 right, 2 top, 3 left.
 #pragma once
 
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/SafeArea.h"
 
-#include "platform/input/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/data/Registry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace dt {

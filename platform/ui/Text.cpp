@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
+#include "platform/data/Registry.h"
 #include "platform/ui/Font.h"
 
 namespace dt {

@@ -4,7 +4,7 @@
 // their text to the trace.
 #pragma once
 
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
 #include "platform/ui/Graphic.h"
 
 #include <string>

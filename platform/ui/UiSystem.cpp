@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderQueue.h"

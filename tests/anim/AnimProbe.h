@@ -3,15 +3,11 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/math/Math.h"
 
 #include <string>
 #include <vector>
-
-namespace dt {
-template <class T>
-class Fields;
-}
 
 namespace dt::test {
 

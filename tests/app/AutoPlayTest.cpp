@@ -1,19 +1,14 @@
 // The autoplay bot plays the game headless through the pointer, as a person
-// would: it wins the test level, wins the three regular levels in a row on
-// one data folder, and plays the same way twice from one seed; a player who
-// only presses play loses the first level.
-#include "app/HeadlessRunner.h"
+// would: it wins the test level and the three regular levels in a row on one
+// data folder; a player who only presses play loses the first level.
 #include "app/autoplay/AutoPlayer.h"
 #include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelOutcome.h"
-#include "platform/render/PngFile.h"
-#include "platform/render/Texture.h"
 #include "platform/services/PreferenceStore.h"
 #include "tests/support/GameRun.h"
 
-#include <cstdlib>
 #include <string>
 
 using namespace dt;
@@ -68,7 +63,7 @@ TEST_F(AutoPlay, WinsTheTestLevel) {
                                "BruteA down", "BruteB down", "level won", "pressed continue"})
         EXPECT_TRUE(Traced(std::string("autoplay: ") + moment)) << moment << "\n" << BotLog();
     EXPECT_EQ(paid, 20) << "10 coins for each of the two enemies";
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), paid);
+    EXPECT_EQ(Preferences::GetInt("Coin"), paid);
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }
 
@@ -87,15 +82,15 @@ TEST_F(AutoPlay, WinsLevelsOneTwoThreeInARowOnOneDataFolder) {
         EXPECT_EQ(CountTraced(std::string(R"("kind":"level_started","level":")") + level + "\""), 1) << level;
     ASSERT_EQ(bot_->levelTimes().size(), 3u);
 
-    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 4);
-    EXPECT_EQ(PlayerPrefs::GetInt("Session"), 4);
+    EXPECT_EQ(Preferences::GetInt("Level"), 4);
+    EXPECT_EQ(Preferences::GetInt("Session"), 4);
     // Past the last regular level the next one is drawn at random, never the one just played.
-    int next = PlayerPrefs::GetInt("LevelIndex");
+    int next = Preferences::GetInt("LevelIndex");
     EXPECT_GE(next, randomIndex);
     EXPECT_LT(next, 3);
     EXPECT_NE(next, 2);
     EXPECT_GT(paid, 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), paid);
+    EXPECT_EQ(Preferences::GetInt("Coin"), paid);
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }
 
@@ -112,56 +107,4 @@ TEST_F(AutoPlay, OnlyPressingPlayLosesLevelOne) {
     EXPECT_EQ(CountTraced(R"("kind":"level_failed")"), 1);
     for (const char* key : {"Level", "LevelIndex", "Session", "Coin"})
         EXPECT_FALSE(Traced(std::string(R"("ev":"pref","key":")") + key + "\"")) << key;
-}
-
-TEST(AutoPlayRun, TheSameSeedPlaysTheSameGame) {
-    test::TempDir dir;
-    auto run = [&](const std::string& name) {
-        Options o;
-        o.headless = true;
-        o.autoplay = true;  // without --until: one level, to the next one's home screen
-        o.assetsDir = test::GameAssetsDir();
-        o.dataDir = dir.path() + "/data-" + name;
-        o.seed = 7;
-        o.traceFile = dir.path() + "/" + name + ".jsonl";
-        EXPECT_EQ(HeadlessRunner(o).Run(), 0);
-        return test::ReadFile(o.traceFile);
-    };
-    std::string a = run("a"), b = run("b");
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a.find(R"("kind":"level_completed")"), std::string::npos);
-    EXPECT_NE(a.find(R"("key":"Coin")"), std::string::npos) << "it stops only after the payout";
-}
-
-TEST(AutoPlayRun, PicturesOfItsMomentsLeaveTheGameAsItWas) {
-    test::TempDir dir;
-    const std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw --headless --autoplay --until 12 --seed 3";
-    auto run = [&](const std::string& name, const std::string& shots) {
-        std::string trace = dir.path() + "/" + name + ".jsonl";
-        std::string line = bin + " --data-dir " + dir.path() + "/data-" + name + " --trace " + trace + shots;
-        EXPECT_EQ(WEXITSTATUS(std::system((line + " >/dev/null 2>&1").c_str())), 0) << line;
-        return test::ReadFile(trace);
-    };
-    const std::string start = dir.path() + "/start.png", dig = dir.path() + "/dig.png";
-    std::string plain = run("plain", "");
-    std::string shot = run("shot", " --screenshot-on play+0.5=" + start + " --screenshot-on broken=" + dig);
-    EXPECT_EQ(plain, shot);
-    ASSERT_NE(plain.find("autoplay: broke "), std::string::npos) << "a block breaks within the run";
-    for (const std::string& file : {start, dig}) {
-        Texture picture;
-        std::string error;
-        ASSERT_TRUE(PngFile::Read(file, picture, error)) << error;
-        EXPECT_EQ(picture.width, 540);
-        EXPECT_EQ(picture.height, 960);
-    }
-}
-
-TEST(AutoPlayRun, BadAutoplayOptionsAreRefused) {
-    test::TempDir dir;
-    std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw --headless --data-dir " + dir.path();
-    for (const char* args : {"--autoplay --screenshot-on dance=a.png", "--autoplay --screenshot-on won+soon=a.png",
-                             "--autoplay --screenshot-on won=", "--screenshot-on won=a.png", "--autoplay --levels 0"}) {
-        int status = std::system((bin + " " + args + " >/dev/null 2>&1").c_str());
-        EXPECT_NE(WEXITSTATUS(status), 0) << args;
-    }
 }

@@ -15,7 +15,7 @@ TEST_F(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     MakeEngine();
     ASSERT_TRUE(engine_->scenes().LoadSceneNow("First"));
     auto load = engine_->scenes().LoadSceneAsync(1);
-    load->allowSceneActivation = false;
+    load->allowActivation = false;
     float last = 0.0f;
     for (int i = 0; i < 10; ++i) {
         Frames(1);
@@ -25,7 +25,7 @@ TEST_F(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     EXPECT_FALSE(load->isDone());
     EXPECT_EQ(engine_->scenes().activeSceneName(), "First");
-    load->allowSceneActivation = true;
+    load->allowActivation = true;
     Frames(1);
     EXPECT_TRUE(load->isDone());
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);

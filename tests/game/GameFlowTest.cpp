@@ -118,7 +118,7 @@ TEST_F(GameFlow, AWonLevelRaisesTheHomePanelAtTheNextLoad) {
     GameManager::Instance()->levelManager->SaveLevel();
     GameManager::Instance()->Replay();
     RunUntil(0.2);
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 0);
+    EXPECT_EQ(Preferences::GetInt("LevelUp"), 0);
     EXPECT_TRUE(Traced(R"("key":"LevelUp","value":0)"));
     EXPECT_TRUE(GameManager::Instance()->CheckState(GameState::Start));
 }

@@ -38,7 +38,7 @@ protected:
     // coins earned in the wallet, the panel requested on.
     void OpenPanel(int levelCoin, int multiplier = 1) {
         MakeEngine(test::GameAssetsDir());
-        PlayerPrefs::SetInt("Coin", kWallet);
+        Preferences::SetInt("Coin", kWallet);
         ASSERT_TRUE(engine_->scenes().LoadSceneNow("Play"));
         Frames(1);
         GameManager* gm = GameManager::Instance();
@@ -82,9 +82,9 @@ TEST_F(LevelComplete, OpeningRecordsTheWinAndRevealsThePanelPartByPart) {
     OpenPanel(12, 2);
     EXPECT_EQ(TextOf(kTotal), std::to_string(kWallet));
     EXPECT_EQ(TextOf(kPanel + "/LevelCollectable/LevelCoinText"), "+12") << "the multiplier shows only in the payout";
-    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("Session"), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 1);
+    EXPECT_EQ(Preferences::GetInt("Level"), 2);
+    EXPECT_EQ(Preferences::GetInt("Session"), 2);
+    EXPECT_EQ(Preferences::GetInt("LevelUp"), 1);
     EXPECT_EQ(Where(trace.Of("report"), "kind", "level_completed").size(), 1u);
 
     Seconds(1.2);
@@ -98,7 +98,7 @@ TEST_F(LevelComplete, OpeningRecordsTheWinAndRevealsThePanelPartByPart) {
     EXPECT_NEAR(shownAt(kPanel + "/LevelCompleteText") - opened, kFrame, 1e-3);
     EXPECT_NEAR(shownAt(kPanel + "/LevelCollectable") - opened, 0.5, kFrame + 1e-3);
     EXPECT_NEAR(shownAt(kButton) - opened, 1.0, kFrame + 1e-3);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), kWallet) << "nothing is paid before the press";
+    EXPECT_EQ(Preferences::GetInt("Coin"), kWallet) << "nothing is paid before the press";
 }
 
 // The press pays levelCoin × multiplier 0.2 + 1.5 s later; the total counts
@@ -171,8 +171,8 @@ TEST_F(LevelComplete, ContinuePaysTheCoinsWithACountUpAndReloads) {
         }
 
         Frames(2);
-        EXPECT_EQ(PlayerPrefs::GetInt("Coin"), kWallet + coin);
-        EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 0) << "the next load took the level-up";
+        EXPECT_EQ(Preferences::GetInt("Coin"), kWallet + coin);
+        EXPECT_EQ(Preferences::GetInt("LevelUp"), 0) << "the next load took the level-up";
         EXPECT_TRUE(Find("Canvas/HomePanel")->activeInHierarchy());
         EXPECT_FALSE(Find(kPanel)->activeInHierarchy());
     }
@@ -204,7 +204,7 @@ TEST_F(LevelComplete, ASecondPressDoesNothingAndTheCoinsLandOnTheCounter) {
     RunUntilReload(trace, 2.0);
     EXPECT_EQ(trace.Of("click").size(), 1u);
     EXPECT_EQ(Where(trace.Of("pref"), "key", "Coin").size(), 1u);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), kWallet + 40);
+    EXPECT_EQ(Preferences::GetInt("Coin"), kWallet + 40);
 }
 
 // A whole won level of the play scene, from the home panel's play button to
@@ -252,8 +252,8 @@ TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
 
     const std::string opened = R"("path":"Canvas/LevelCompletePanel","on":true)";
     ASSERT_TRUE(FramesUntil([&] { return Traced(opened); }, 5.0)) << "no level-complete panel";
-    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 2) << "the win is saved when the panel opens";
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 1);
+    EXPECT_EQ(Preferences::GetInt("Level"), 2) << "the win is saved when the panel opens";
+    EXPECT_EQ(Preferences::GetInt("LevelUp"), 1);
     EXPECT_EQ(Find(kTotal).GetComponent<Text>()->text(), "0");
     EXPECT_EQ(Find(kPanel + "/LevelCollectable/LevelCoinText").GetComponent<Text>()->text(), "+20");
 
@@ -272,8 +272,8 @@ TEST_F(LevelCompleteRun, AWonLevelIsSavedPaidAndFollowedByTheNextLevel) {
     Frames(2);
     EXPECT_TRUE(Find("Canvas/HomePanel").activeInHierarchy());
     EXPECT_FALSE(Find(kPanel).activeInHierarchy());
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 20);
+    EXPECT_EQ(Preferences::GetInt("LevelUp"), 0);
+    EXPECT_EQ(Preferences::GetInt("Coin"), 20);
     EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 0);
     EXPECT_NE(LevelOutcome::MyInstance(), nullptr) << "the next level is spawned";
 }

@@ -24,7 +24,7 @@ protected:
         DestroyEngine();
         data_ = std::make_unique<test::TempDir>();  // every case starts from its own progress
         MakeEngine();
-        for (auto& [k, v] : s.prefs) PlayerPrefs::SetInt(k, v);
+        for (auto& [k, v] : s.prefs) Preferences::SetInt(k, v);
         Scene& scene = engine_->NewEmptyScene("Play");
         GameObject* o = scene.CreateObject("Manager");
         auto* lm = o->AddComponent<LevelManager>();
@@ -90,10 +90,10 @@ TEST_F(LevelProgress, WinningWritesTheProgressKeys) {
     for (const Case& c : cases) {
         LevelManager& lm = Load(c.setup);
         lm.SaveLevel();
-        EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), c.level) << c.what;
-        EXPECT_EQ(PlayerPrefs::GetInt("Session", 1), c.session) << c.what;
-        EXPECT_EQ(PlayerPrefs::GetInt("LevelUp"), 1) << c.what;
-        int index = PlayerPrefs::GetInt("LevelIndex");
+        EXPECT_EQ(Preferences::GetInt("Level", 1), c.level) << c.what;
+        EXPECT_EQ(Preferences::GetInt("Session", 1), c.session) << c.what;
+        EXPECT_EQ(Preferences::GetInt("LevelUp"), 1) << c.what;
+        int index = Preferences::GetInt("LevelIndex");
         if (c.index >= 0) {
             EXPECT_EQ(index, c.index) << c.what;
         } else {
@@ -114,7 +114,7 @@ TEST_F(LevelProgress, RandomIndexNeverRepeatsAndNeverHangs) {
     }
     // Mended: a pool with nothing but the stored index keeps it.
     lm.randomIndex = 3;
-    PlayerPrefs::SetInt("LevelIndex", 3);
+    Preferences::SetInt("LevelIndex", 3);
     EXPECT_EQ(lm.GenerateRandomIndex(), 3);
     lm.randomIndex = 9;
     EXPECT_EQ(lm.GenerateRandomIndex(), 3);

@@ -4,11 +4,11 @@
 #include "game/player/SwingEvents.h"
 #include "game/player/BreakableIce.h"
 #include "platform/anim/Animator.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/FractureGeometry.h"
 #include "platform/ui/FloatingJoystick.h"
 #include "tests/game/PlayerWorld.h"
 

@@ -7,8 +7,8 @@
 #include "game/player/Player.h"
 #include "game/player/BreakableIce.h"
 #include "game/wall/WallZone.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/FractureGeometry.h"
 #include "platform/ui/Text.h"
 #include "tests/support/GameRun.h"
 

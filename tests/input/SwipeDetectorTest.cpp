@@ -11,7 +11,7 @@ int g_swipes = 0;
 void Count() { ++g_swipes; }
 }  // namespace
 
-class SwipeTest : public test::EngineTest {
+class SwipeDetectorTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -38,7 +38,7 @@ protected:
     SwipeDetector* detector_ = nullptr;
 };
 
-TEST_F(SwipeTest, DirectionIsTheMainAxisOfTheDrag) {
+TEST_F(SwipeDetectorTest, DirectionIsTheMainAxisOfTheDrag) {
     struct Case {
         Vec2 to;
         SwipeDirection direction;
@@ -58,7 +58,7 @@ TEST_F(SwipeTest, DirectionIsTheMainAxisOfTheDrag) {
     }
 }
 
-TEST_F(SwipeTest, ShortDragsAreNoSwipes) {
+TEST_F(SwipeDetectorTest, ShortDragsAreNoSwipes) {
     detector_->minDistance = 80;
     Drag({500, 500}, {560, 540});  // 72 pixels
     EXPECT_EQ(g_swipes, 0);
@@ -66,7 +66,7 @@ TEST_F(SwipeTest, ShortDragsAreNoSwipes) {
     EXPECT_EQ(g_swipes, 1);
 }
 
-TEST_F(SwipeTest, DuringMoveALongDragSwipesEachMinimumDistance) {
+TEST_F(SwipeDetectorTest, DuringMoveALongDragSwipesEachMinimumDistance) {
     detector_->detectDuringMove = true;
     detector_->minDistance = 100;
     Input::Current().QueueDown(0, {0, 0});

@@ -175,5 +175,5 @@ TEST_F(ContactRules, ATriggerBesideASolidColliderOnABodyPushesNothing) {
     EXPECT_EQ(ContactLog::Count("Dino.TriggerEnter(Rock)"), 1);
     EXPECT_EQ(ContactLog::Count("Dino.TriggerStay(Rock)"), 29);
     EXPECT_EQ(ContactLog::Count("Dino.CollisionEnter(Ground)"), 1) << "the solid box collides as before";
-    EXPECT_EQ(reach->attachedRigidbody(), dino->GetComponent<RigidBody>());
+    EXPECT_EQ(reach->body(), dino->GetComponent<RigidBody>());
 }

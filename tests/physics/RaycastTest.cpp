@@ -53,7 +53,7 @@ TEST_F(Raycast, MasksAndFirstHit) {
         EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
         EXPECT_NEAR(hit.point.z, c.origin.z + c.distance, 1e-5f);
         EXPECT_NEAR(hit.normal.z, -1.0f, 1e-6f);
-        EXPECT_EQ(hit.rigidbody, hit.gameObject->GetComponent<RigidBody>());
+        EXPECT_EQ(hit.body, hit.gameObject->GetComponent<RigidBody>());
     }
 }
 

@@ -2,7 +2,7 @@
 // small off-screen picture of the scene.
 #pragma once
 
-#include "platform/input/Input.h"
+#include "platform/core/Screen.h"
 #include "platform/render/gl/OffscreenContext.h"
 #include "platform/render/gl/RenderTarget.h"
 #include "platform/render/gl/Renderer.h"

@@ -12,12 +12,12 @@
 using namespace dt;
 namespace fs = std::filesystem;
 
-class Files : public test::EngineTest {
+class DataFolderTest : public test::EngineTest {
 protected:
     std::string PathOf(const std::string& name) { return DataFolder::Path() + "/" + name; }
 };
 
-TEST_F(Files, CreateTruncatesOpenReadsAndDeleteRemoves) {
+TEST_F(DataFolderTest, CreateTruncatesOpenReadsAndDeleteRemoves) {
     MakeEngine();
     EXPECT_EQ(DataFolder::Path(), data_->path());
     std::string file = PathOf("file.data"), error = "stale";
@@ -47,7 +47,7 @@ TEST_F(Files, CreateTruncatesOpenReadsAndDeleteRemoves) {
     EXPECT_FALSE(DataFolder::Exists(file));
 }
 
-TEST_F(Files, FailuresComeBackAsDescriptions) {
+TEST_F(DataFolderTest, FailuresComeBackAsDescriptions) {
     MakeEngine();
     fs::create_directories(PathOf("folder"));
     struct Case {
@@ -80,7 +80,7 @@ TEST_F(Files, FailuresComeBackAsDescriptions) {
 
 // Permissions do not bind the superuser, so the attempt runs in a child
 // process that gives up its privileges first.
-TEST_F(Files, ReadOnlyFolderRefusesToCreate) {
+TEST_F(DataFolderTest, ReadOnlyFolderRefusesToCreate) {
     MakeEngine();
     std::string folder = PathOf("readonly"), file = folder + "/file.data";
     fs::create_directories(folder);
@@ -112,7 +112,7 @@ TEST_F(Files, ReadOnlyFolderRefusesToCreate) {
     EXPECT_FALSE(DataFolder::Exists(file));
 }
 
-TEST_F(Files, SerializerRoundTripsAndReportsBadContent) {
+TEST_F(DataFolderTest, SerializerRoundTripsAndReportsBadContent) {
     MakeEngine();
     std::string file = PathOf("object.data"), error;
     BinarySerializer serializer;

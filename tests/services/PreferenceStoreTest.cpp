@@ -12,36 +12,36 @@
 using namespace dt;
 namespace fs = std::filesystem;
 
-class Preferences : public test::EngineTest {
+class PreferenceStoreTest : public test::EngineTest {
 protected:
     std::string File() const { return data_->path() + "/prefs.json"; }
 };
 
-TEST_F(Preferences, KeepValuesAcrossRunsAndWriteAtTheEndOfTheFrame) {
+TEST_F(PreferenceStoreTest, KeepValuesAcrossRunsAndWriteAtTheEndOfTheFrame) {
     MakeEngine();
-    EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), 1) << "a missing file is an empty store";
-    EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
-    PlayerPrefs::SetInt("Level", 3);
-    PlayerPrefs::SetInt("Coin", 250);
+    EXPECT_EQ(Preferences::GetInt("Level", 1), 1) << "a missing file is an empty store";
+    EXPECT_FALSE(Preferences::HasKey("Level"));
+    Preferences::SetInt("Level", 3);
+    Preferences::SetInt("Coin", 250);
     EXPECT_FALSE(fs::exists(File())) << "written after the end of the frame";
     Frames(1);
     ASSERT_TRUE(engine_->GetSystem<PreferenceStore>()->Flush());
     EXPECT_TRUE(fs::exists(File()));
-    PlayerPrefs::DeleteKey("Coin");
-    PlayerPrefs::SetInt("Session", 2);
+    Preferences::DeleteKey("Coin");
+    Preferences::SetInt("Session", 2);
     DestroyEngine();  // the engine's end writes what changed since
 
     MakeEngine();
-    EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), 3);
-    EXPECT_EQ(PlayerPrefs::GetInt("Session", 1), 2);
-    EXPECT_FALSE(PlayerPrefs::HasKey("Coin"));
+    EXPECT_EQ(Preferences::GetInt("Level", 1), 3);
+    EXPECT_EQ(Preferences::GetInt("Session", 1), 2);
+    EXPECT_FALSE(Preferences::HasKey("Coin"));
 }
 
-TEST_F(Preferences, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     for (const char* bad : {"{\"Level\": 3, \"Coin\": ", "[1, 2]", "{\"Level\": \"three\"}", "{\"Coin\": 99999999999}"}) {
         test::WriteFile(File(), bad);
         MakeEngine();
-        EXPECT_FALSE(PlayerPrefs::HasKey("Level")) << bad;
+        EXPECT_FALSE(Preferences::HasKey("Level")) << bad;
         EXPECT_TRUE(Logged("prefs.json")) << bad;
         EXPECT_EQ(test::ReadFile(File() + ".corrupt"), bad) << "nothing stored is lost";
         EXPECT_FALSE(fs::exists(File()));
@@ -50,7 +50,7 @@ TEST_F(Preferences, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
-TEST_F(Preferences, AWriterKilledMidWriteLeavesOldOrNewContent) {
+TEST_F(PreferenceStoreTest, AWriterKilledMidWriteLeavesOldOrNewContent) {
     // A child process saves a rising counter as fast as it can; it is killed
     // at varied moments after its first save, and each time the file must
     // still read whole.
@@ -91,7 +91,7 @@ TEST_F(Preferences, AWriterKilledMidWriteLeavesOldOrNewContent) {
     EXPECT_GT(lastSeen, 0);
 }
 
-TEST_F(Preferences, UnwritableFolderIsReportedOnceAndTheGameGoesOn) {
+TEST_F(PreferenceStoreTest, UnwritableFolderIsReportedOnceAndTheGameGoesOn) {
     if (geteuid() == 0) {
         // root writes anywhere; a file in the way of the folder fails for everyone
         test::WriteFile(data_->path() + "/blocked", "");
@@ -104,32 +104,32 @@ TEST_F(Preferences, UnwritableFolderIsReportedOnceAndTheGameGoesOn) {
         fs::permissions(data_->path(), fs::perms::owner_read | fs::perms::owner_exec);
         MakeEngine();
     }
-    PlayerPrefs::SetInt("Coin", 5);
+    Preferences::SetInt("Coin", 5);
     Frames(3);
     EXPECT_TRUE(Logged("preferences not saved"));
     size_t errors = 0;
     for (auto& [level, text] : log_) errors += level == LogLevel::Error;
     EXPECT_EQ(errors, 1u);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 5);
+    EXPECT_EQ(Preferences::GetInt("Coin"), 5);
 }
 
-TEST_F(Preferences, TheNewestValuesAreOnDiskWhenTheEngineEnds) {
+TEST_F(PreferenceStoreTest, TheNewestValuesAreOnDiskWhenTheEngineEnds) {
     MakeEngine();
-    PlayerPrefs::SetInt("Coin", 1);
+    Preferences::SetInt("Coin", 1);
     Frames(1);  // a write under way
-    PlayerPrefs::SetInt("Coin", 2);
-    PlayerPrefs::SetInt("Say \"hi\"", -7);
+    Preferences::SetInt("Coin", 2);
+    Preferences::SetInt("Say \"hi\"", -7);
     Frames(1);  // waits behind it
-    PlayerPrefs::SetInt("Coin", 3);
+    Preferences::SetInt("Coin", 3);
     DestroyEngine();
     EXPECT_EQ(test::ReadFile(File()), "{\n  \"Coin\": 3,\n  \"Say \\\"hi\\\"\": -7\n}\n");
     EXPECT_FALSE(fs::exists(File() + ".tmp"));
 }
 
-TEST_F(Preferences, AWriteThatFailsIsReportedOnceAndTriedAgain) {
+TEST_F(PreferenceStoreTest, AWriteThatFailsIsReportedOnceAndTriedAgain) {
     MakeEngine();
     fs::create_directories(File() + ".tmp");  // the folder takes files, but not this one
-    PlayerPrefs::SetInt("Coin", 5);
+    Preferences::SetInt("Coin", 5);
     Frames(1);
     auto& store = *engine_->GetSystem<PreferenceStore>();
     EXPECT_FALSE(store.Flush());
@@ -139,7 +139,7 @@ TEST_F(Preferences, AWriteThatFailsIsReportedOnceAndTriedAgain) {
     for (auto& [level, text] : log_)
         errors += level == LogLevel::Error && text.find("preferences not saved") != std::string::npos;
     EXPECT_EQ(errors, 1u);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 5);
+    EXPECT_EQ(Preferences::GetInt("Coin"), 5);
 
     fs::remove(File() + ".tmp");
     Frames(1);

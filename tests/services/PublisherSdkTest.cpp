@@ -8,7 +8,7 @@
 
 using namespace dt;
 
-class Sdk : public test::EngineTest {
+class PublisherSdkTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(Sdk, InitialisesOnceARunAfterItsDelay) {
+TEST_F(PublisherSdkTest, InitialisesOnceARunAfterItsDelay) {
     PublisherSdk::BeginRun(0.5f);
     MakeEngine();
     PublisherSdk::OnInitialized().Add(&Count);
@@ -50,7 +50,7 @@ TEST_F(Sdk, InitialisesOnceARunAfterItsDelay) {
     EXPECT_EQ(raised, 2) << "a delay of 0 brings it up in the next frame";
 }
 
-TEST_F(Sdk, UnsubscribedHandlersAreNotCalled) {
+TEST_F(PublisherSdkTest, UnsubscribedHandlersAreNotCalled) {
     MakeEngine();
     PublisherSdk::OnInitialized().Add(&Count);
     PublisherSdk::OnInitialized().Remove(&Count);
@@ -59,7 +59,7 @@ TEST_F(Sdk, UnsubscribedHandlersAreNotCalled) {
     EXPECT_EQ(raised, 0);
 }
 
-TEST_F(Sdk, EachReportGoesToTheFileAndTheTrace) {
+TEST_F(PublisherSdkTest, EachReportGoesToTheFileAndTheTrace) {
     MakeEngine();
     test::TraceLines trace;
     PublisherSdk::LevelStarted("3");
@@ -91,7 +91,7 @@ TEST_F(Sdk, EachReportGoesToTheFileAndTheTrace) {
     }
 }
 
-TEST_F(Sdk, AnUnwritableFileIsLoggedOnceAndPlayGoesOn) {
+TEST_F(PublisherSdkTest, AnUnwritableFileIsLoggedOnceAndPlayGoesOn) {
     test::WriteFile(data_->path() + "/analytics.jsonl/blocker", "");  // a folder where the file should be
     MakeEngine();
     test::TraceLines trace;

@@ -1,6 +1,7 @@
 #include "tests/support/GameRun.h"
 
 #include "game/levels/LevelManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/data/SceneManager.h"

@@ -3,16 +3,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Sequence.h"
-#include "platform/data/Assets.h"
+#include "platform/data/Reflect.h"
 
 #include <string>
 #include <vector>
-
-namespace dt {
-template <class T>
-class Fields;
-}
 
 namespace dt::test {
 
@@ -59,20 +53,6 @@ public:
     Ref<GameObject> target;
     Ref<Pointer> peer;
     static void Reflect(Fields<Pointer>& f);
-};
-
-// Walks randomly and logs where it is every second: a little of everything
-// the trace records.
-class Wanderer : public Component {
-public:
-    float speed = 1.0f;
-    static void Reflect(Fields<Wanderer>& f);
-    void Start() override;
-    void Update() override;
-
-private:
-    Sequence Report();
-    Vec3 heading{0.0f};
 };
 
 }  // namespace dt::test

@@ -2,8 +2,6 @@
 
 #include "platform/data/SceneLoader.h"
 
-#include "platform/services/PublisherSdk.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,7 +25,6 @@ TempDir::~TempDir() {
 
 void EngineTest::SetUp() {
     data_ = std::make_unique<TempDir>();
-    PublisherSdk::BeginRun(0);  // each test is a run of its own, with the SDK up in its first frame
     sink_ = Log::AddSink([this](LogLevel level, std::string_view text) { log_.emplace_back(level, std::string(text)); });
 }
 

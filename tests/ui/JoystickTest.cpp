@@ -1,5 +1,6 @@
 // Joystick directions: centre, edge, beyond the radius, release; the dynamic
 // joystick's base following the finger.
+#include "platform/core/Screen.h"
 #include "platform/ui/DynamicJoystick.h"
 #include "platform/ui/FloatingJoystick.h"
 #include "tests/ui/UiFixture.h"

@@ -1,6 +1,7 @@
 // Anchored layout on screens of different sizes, and who decides where an
 // element is: its anchoredPosition or its Transform.
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"

@@ -1,49 +1,21 @@
 // Where a press goes: the topmost interactable button, else the joystick
-// below; what the headless "click" action presses.
-#include "platform/core/Log.h"
-#include "platform/input/Script.h"
+// below.
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/RoutingScene.h"
 
 using namespace dt;
-using test::ClickCounter;
 
 namespace {
-// Low and High overlap at the screen centre (High on top); Off sits over the
-// joystick area lower down; the joystick covers the whole screen, drawn first.
-const char* kScene = R"({"objects": [
-  {"name": "Counter", "components": [{"type": "ClickCounter"}]},
-  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Stick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                                     {"type": "FloatingJoystick"}]},
-    {"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                                     {"type": "CanvasGroup"}], "children": [
-      {"name": "Low", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]}, {"type": "Image"},
-                                     {"type": "Button", "target": "Counter", "operation": "ClickCounter.Hit", "argument": 1}]},
-      {"name": "High", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
-                                      {"type": "Button", "target": "Counter", "operation": "ClickCounter.Hit", "argument": 2}],
-       "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "Go"}]}]},
-      {"name": "Off", "components": [{"type": "RectTransform", "sizeDelta": [300, 300], "anchoredPosition": [0, -600]},
-                                     {"type": "Image"},
-                                     {"type": "Button", "interactable": false, "target": "Counter", "operation": "Hit", "argument": 3}]},
-      {"name": "Ping", "components": [{"type": "RectTransform", "sizeDelta": [100, 100], "anchoredPosition": [400, 800]},
-                                      {"type": "Button", "target": "Counter", "operation": "Ping"}]}]}]}]})";
-
 const Vec2 kCentre(540, 960);
 const Vec2 kOff(540, 360);
 }  // namespace
 
-class Routing : public test::UiTest {
-protected:
-    std::vector<int>& hits() { return Get<ClickCounter>("Counter").hits; }
-};
-
 TEST_F(Routing, TheTopmostInteractableButtonWins) {
-    Load(kScene);
+    Load(kRoutingScene);
     Tap(kCentre);
     EXPECT_EQ(hits(), std::vector<int>{2});
     EXPECT_FALSE(Get<FloatingJoystick>("Canvas/Stick").held());
@@ -57,7 +29,7 @@ TEST_F(Routing, TheTopmostInteractableButtonWins) {
 }
 
 TEST_F(Routing, ANonInteractableButtonSwallowsNothingAndDoesNotFire) {
-    Load(kScene);
+    Load(kRoutingScene);
     auto& stick = Get<FloatingJoystick>("Canvas/Stick");
     Down(kOff);
     EXPECT_TRUE(stick.held()) << "the press went through to the joystick";
@@ -78,7 +50,7 @@ TEST_F(Routing, ANonInteractableButtonSwallowsNothingAndDoesNotFire) {
 }
 
 TEST_F(Routing, AClickNeedsThePressAndTheReleaseOnTheButton) {
-    Load(kScene);
+    Load(kRoutingScene);
     auto& high = Get<Button>("Canvas/Panel/High");
     Down(kCentre);
     EXPECT_TRUE(high.IsPressed());
@@ -101,7 +73,7 @@ TEST_F(Routing, AClickNeedsThePressAndTheReleaseOnTheButton) {
 }
 
 TEST_F(Routing, HeldButtonsShrinkAndDisabledOnesAreTinted) {
-    Load(kScene);
+    Load(kRoutingScene);
     auto& high = Get<Button>("Canvas/Panel/High");
     auto& image = Get<Image>("Canvas/Panel/High");
     Down(kCentre);
@@ -117,46 +89,6 @@ TEST_F(Routing, HeldButtonsShrinkAndDisabledOnesAreTinted) {
     EXPECT_NEAR(image.tint.r, 1.0f, 1e-3f);
     EXPECT_NEAR(Get<Image>("Canvas/Panel/Off").tint.a, Get<Button>("Canvas/Panel/Off").disabledColor.a, 1e-3f);
     EXPECT_EQ(image.color, Color{}) << "the tint leaves the colour field to scene data and tracks";
-}
-
-class ClickAction : public Routing {
-protected:
-    // Runs a script the way the headless runner does, until its end.
-    void Run(const std::string& lines) {
-        Script script;
-        std::string error;
-        ASSERT_TRUE(script.Parse("test.script", lines, error)) << error;
-        for (int frame = 1; frame <= 30; ++frame) {
-            script.ApplyDue(frame / 60.0);
-            Frames(1);
-        }
-    }
-};
-
-TEST_F(ClickAction, ClicksByPathAndByBinding) {
-    Load(kScene);
-    Run(R"({"t": 0, "do": "click", "path": "Canvas/Panel/High"})"
-        "\n"
-        R"({"t": 0.1, "do": "click", "bind": "ClickCounter.Hit", "arg": 1})"
-        "\n"
-        R"({"t": 0.2, "do": "click", "bind": "Ping"})");
-    EXPECT_EQ(hits(), (std::vector<int>{2, 2})) << "High covers Low's centre: the press lands on High";
-    EXPECT_EQ(Get<ClickCounter>("Counter").pings, 1);
-    EXPECT_FALSE(Logged("click"));
-}
-
-TEST_F(ClickAction, NoMatchingButtonIsALoggedError) {
-    Load(kScene);
-    Obj("Canvas/Panel/Ping").SetActive(false);
-    Run(R"({"t": 0, "do": "click", "bind": "ClickCounter.Hit", "arg": 3})"
-        "\n"
-        R"({"t": 0, "do": "click", "bind": "ClickCounter.Ping"})"
-        "\n"
-        R"({"t": 0, "do": "click", "path": "Canvas/Nowhere"})");
-    EXPECT_TRUE(hits().empty());
-    EXPECT_TRUE(Logged("test.script:1: click: no active, interactable button is bound to ClickCounter.Hit with 3"));
-    EXPECT_TRUE(Logged("test.script:2: click: no active, interactable button is bound to ClickCounter.Ping"));
-    EXPECT_TRUE(Logged("test.script:3: click: no active object \"Canvas/Nowhere\""));
 }
 
 TEST_F(Routing, TheCanvasWithTheHigherSortingOrderIsOnTop) {

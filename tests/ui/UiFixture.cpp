@@ -1,5 +1,6 @@
 #include "tests/ui/UiFixture.h"
 
+#include "platform/core/Screen.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/ui/RectTransform.h"

@@ -3,17 +3,13 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Rect.h"
 #include "tests/support/TestEngine.h"
 
 #include <string>
 #include <vector>
-
-namespace dt {
-template <class T>
-class Fields;
-}
 
 namespace dt::test {
 

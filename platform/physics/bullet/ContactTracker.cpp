@@ -156,7 +156,7 @@ bool ContactTracker::Deliver(Moment moment, const Pair& p, bool toLo) {
     }
     const Vec3& selfVelocity = toLo ? p.velocityLo : p.velocityHi;
     const Vec3& otherVelocity = toLo ? p.velocityHi : p.velocityLo;
-    Collision collision(other, other.attachedRigidbody(), otherVelocity - selfVelocity, contacts);
+    Collision collision(other, other.body(), otherVelocity - selfVelocity, contacts);
 
     const auto& components = receiver.components();
     for (size_t k = 0; k < components.size(); ++k) {

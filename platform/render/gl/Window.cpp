@@ -1,5 +1,6 @@
 #include "platform/render/gl/Window.h"
 
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/gl/Gl.h"
 

@@ -1,6 +1,6 @@
-#include "platform/services/MeshFracture.h"
+#include "platform/fracture/MeshFracture.h"
 
-#include "platform/services/ConvexCell.h"
+#include "platform/fracture/ConvexCell.h"
 
 #include <algorithm>
 #include <array>

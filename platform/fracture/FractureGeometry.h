@@ -11,9 +11,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/Registry.h"
+#include "platform/data/Reflect.h"
+#include "platform/fracture/MeshFracture.h"
 #include "platform/render/Material.h"
-#include "platform/services/MeshFracture.h"
 #include "platform/services/WorkerPool.h"
 
 #include <memory>

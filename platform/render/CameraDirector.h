@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/Reflect.h"
 #include "platform/render/VirtualCamera.h"
 
 #include <vector>
@@ -15,14 +16,12 @@
 namespace dt {
 
 class Camera;
-template <class T>
-class Fields;
 
-class CameraBrain : public Component {
+class CameraDirector : public Component {
 public:
     float defaultBlend = 0.8f;
 
-    static void Reflect(Fields<CameraBrain>& f);
+    static void Reflect(Fields<CameraDirector>& f);
 
     // The view shown (or blended to); null when none is active.
     VirtualCamera* liveCamera() const { return live_.Get(); }
@@ -34,7 +33,7 @@ public:
     // frame, after the virtual cameras have followed their targets.
     void Step(float dt);
 
-    static const std::vector<CameraBrain*>& Active();
+    static const std::vector<CameraDirector*>& Active();
 
     void Awake() override;
     void OnEnable() override;

@@ -1,9 +1,9 @@
-// Which virtual camera is live, how the brain blends between views, and the
+// Which virtual camera is live, how the director blends between views, and the
 // camera's screen conversions. All headless: no GL.
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/CameraBrain.h"
+#include "platform/render/CameraDirector.h"
 #include "platform/render/VirtualCamera.h"
 #include "tests/render/SceneFixture.h"
 
@@ -12,7 +12,7 @@ using namespace dt;
 namespace {
 // Three fixed views along x; the real camera starts elsewhere.
 const char* kViews = R"({"objects": [
-  {"name": "Cam", "position": [0, 50, 0], "components": [{"type": "Camera"}, {"type": "CameraBrain", "defaultBlend": 0.8}]},
+  {"name": "Cam", "position": [0, 50, 0], "components": [{"type": "Camera"}, {"type": "CameraDirector", "defaultBlend": 0.8}]},
   {"name": "A", "position": [0, 0, 0], "components": [{"type": "VirtualCamera", "priority": 10, "fieldOfView": 40}]},
   {"name": "B", "position": [10, 0, 0], "active": false, "components": [{"type": "VirtualCamera", "priority": 10, "fieldOfView": 80}]},
   {"name": "C", "position": [20, 0, 0], "components": [{"type": "VirtualCamera", "priority": 5}]}
@@ -21,9 +21,9 @@ const char* kViews = R"({"objects": [
 
 class Cameras : public test::SceneTest {
 protected:
-    CameraBrain& Brain() { return *Get("Cam").GetComponent<CameraBrain>(); }
+    CameraDirector& Director() { return *Get("Cam").GetComponent<CameraDirector>(); }
     VirtualCamera& View(const char* name) { return *Get(name).GetComponent<VirtualCamera>(); }
-    std::string Live() { return Brain().liveCamera() ? Brain().liveCamera()->name() : "none"; }
+    std::string Live() { return Director().liveCamera() ? Director().liveCamera()->name() : "none"; }
     float CameraX() { return Get("Cam").transform().position().x; }
 };
 
@@ -60,7 +60,7 @@ TEST_F(Cameras, HighestPriorityWinsAndTiesGoToTheLastActivated) {
 
 TEST_F(Cameras, ChangeBlendsEasedInAndOutOverTheBlendTime) {
     struct Case {
-        float blendTime;  // of B; below 0: the brain's default of 0.8 s
+        float blendTime;  // of B; below 0: the director's default of 0.8 s
         int framesAfter;  // after the frame of the change
         float x;          // where the camera is
         float fov;
@@ -83,7 +83,7 @@ TEST_F(Cameras, ChangeBlendsEasedInAndOutOverTheBlendTime) {
         EXPECT_NEAR(CameraX(), c.x, 1e-3f);
         EXPECT_NEAR(Get("Cam").GetComponent<Camera>()->fieldOfView, c.fov, 1e-3f);
         float duration = c.blendTime >= 0 ? c.blendTime : 0.8f;
-        EXPECT_EQ(Brain().isBlending(), duration > 0 && c.framesAfter / 60.0f < duration - 1e-4f);
+        EXPECT_EQ(Director().isBlending(), duration > 0 && c.framesAfter / 60.0f < duration - 1e-4f);
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(Cameras, ChangeInTheMiddleOfABlendStartsFromTheViewOnScreen) {
 
 TEST_F(Cameras, FollowAndLookAtPlaceTheViewAndTheScreenMatchesIt) {
     Load(R"({"objects": [
-      {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 60}, {"type": "CameraBrain"}]},
+      {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 60}, {"type": "CameraDirector"}]},
       {"name": "Target", "position": [3, 0, 4]},
       {"name": "V", "components": [{"type": "VirtualCamera", "follow": "Target", "followOffset": [0, 6, -8],
                                     "lookAt": "Target", "fieldOfView": 60}]}

@@ -1,5 +1,7 @@
 // What the renderer draws: a reference picture, batching, blending order,
-// material swaps, both GL dialects, and screenshots from the render system.
+// material swaps, shadows, both GL dialects, and screenshots from the render
+// system.
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngFile.h"
@@ -303,19 +305,4 @@ TEST_F(Drawing, RenderSystemDrawsTheFramesThatScreenshotsAskFor) {
     EXPECT_GT(dot.r, 0.9f) << "the billboard in the middle of the view";
     EXPECT_LT(dot.b, 0.1f);
     EXPECT_EQ(test::ReadFile(dir.path() + "/a.png"), test::ReadFile(dir.path() + "/b.png"));
-}
-
-TEST(HeadlessScreenshots, TheRunnerWritesWhatThePlayerSees) {
-    test::TempDir dir;
-    std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw";
-    std::string common = bin + " --headless --scene RenderTest --until 0.6 --data-dir " + dir.path() + "/d";
-    int status = std::system((common + " --screenshot 0.5=" + dir.path() + "/shot.png >/dev/null 2>&1").c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    Texture shot;
-    std::string error;
-    ASSERT_TRUE(PngFile::Read(dir.path() + "/shot.png", shot, error)) << error;
-    EXPECT_EQ(shot.width, 540);
-    EXPECT_EQ(shot.height, 960);
-    status = std::system((common + " --screenshot 0.5=" + dir.path() + "/no/such/dir.png >/dev/null 2>&1").c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 3) << "a screenshot that cannot be written fails the run";
 }

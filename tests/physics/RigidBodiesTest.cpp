@@ -192,7 +192,7 @@ TEST_F(RigidBodies, BodiesJoinAndLeaveWithTheirObject) {
     Steps(10);
     EXPECT_EQ(crate->transform().position(), at);
     EXPECT_TRUE(Physics::Raycast(at + Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
-    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.body, nullptr);
 }
 
 TEST_F(RigidBodies, TwoRunsAreBitIdentical) {

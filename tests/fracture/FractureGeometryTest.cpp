@@ -2,10 +2,10 @@
 // within the calling frame.
 #include "platform/core/Time.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/fracture/FractureGeometry.h"
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/FractureGeometry.h"
 #include "tests/support/TestEngine.h"
 
 using namespace dt;
@@ -29,7 +29,7 @@ double VolumeOf(const Mesh& mesh) {
 
 }  // namespace
 
-class Fracturing : public test::EngineTest {
+class FractureGeometryTest : public test::EngineTest {
 protected:
     Scene& Load(const std::string& json) {
         MakeEngine();
@@ -38,7 +38,7 @@ protected:
     FractureGeometry* Block(Scene& s) { return s.FindByPath("Level/Block")->GetComponent<FractureGeometry>(); }
 };
 
-TEST_F(Fracturing, CompletesWithinTheCallAndReplacesTheBlock) {
+TEST_F(FractureGeometryTest, CompletesWithinTheCallAndReplacesTheBlock) {
     Scene& s = Load(kLevel);
     Frames(2);
     FractureGeometry* block = Block(s);
@@ -88,7 +88,7 @@ TEST_F(Fracturing, CompletesWithinTheCallAndReplacesTheBlock) {
     EXPECT_LT(root->transform().GetChild(0)->position().y, before) << "pieces are bodies that fall";
 }
 
-TEST_F(Fracturing, RightAfterLoadingTheCallWaitsForThePieces) {
+TEST_F(FractureGeometryTest, RightAfterLoadingTheCallWaitsForThePieces) {
     Scene& s = Load(kLevel);
     auto handle = Block(s)->Fracture();  // before any frame: the workers may still be cutting
     ASSERT_TRUE(handle.has_value());
@@ -96,7 +96,7 @@ TEST_F(Fracturing, RightAfterLoadingTheCallWaitsForThePieces) {
     EXPECT_EQ(handle->root()->transform().childCount(), 10);
 }
 
-TEST_F(Fracturing, PiecesWaitHiddenAndRepeatWithTheSeed) {
+TEST_F(FractureGeometryTest, PiecesWaitHiddenAndRepeatWithTheSeed) {
     auto centres = [&](const std::string& json) {
         Scene& s = Load(json);
         Frames(3);
@@ -114,7 +114,7 @@ TEST_F(Fracturing, PiecesWaitHiddenAndRepeatWithTheSeed) {
     EXPECT_NE(centres(kLevel), centres(drawn));
 }
 
-TEST_F(Fracturing, ABlockWithoutAMeshSaysSoAndCannotBreak) {
+TEST_F(FractureGeometryTest, ABlockWithoutAMeshSaysSoAndCannotBreak) {
     Scene& s = Load(R"({"objects": [{"name": "Level", "children": [
         {"name": "Block", "components": [{"type": "FractureGeometry"}]}]}]})");
     Frames(1);
@@ -123,7 +123,7 @@ TEST_F(Fracturing, ABlockWithoutAMeshSaysSoAndCannotBreak) {
     EXPECT_TRUE(s.FindByPath("Level/Block")->activeSelf());
 }
 
-TEST_F(Fracturing, DestroyingAnUnbrokenBlockTakesItsPiecesAlong) {
+TEST_F(FractureGeometryTest, DestroyingAnUnbrokenBlockTakesItsPiecesAlong) {
     Scene& s = Load(kLevel);
     Frames(2);
     ASSERT_NE(s.FindByPath("Level/Block Pieces"), nullptr);
@@ -133,7 +133,7 @@ TEST_F(Fracturing, DestroyingAnUnbrokenBlockTakesItsPiecesAlong) {
     EXPECT_EQ(s.FindByPath("Level")->transform().childCount(), 0);
 }
 
-TEST_F(Fracturing, PieceCountOutsideTheRangeIsBadData) {
+TEST_F(FractureGeometryTest, PieceCountOutsideTheRangeIsBadData) {
     MakeEngine();
     std::vector<DataError> errors;
     SceneLoader::BuildScene("Level", "level.json",
@@ -143,7 +143,7 @@ TEST_F(Fracturing, PieceCountOutsideTheRangeIsBadData) {
     EXPECT_EQ(errors[0].Text(), "level.json: /objects/0/components/0/pieceCount: must be 2 to 64");
 }
 
-TEST_F(Fracturing, PiecesCanJoinAnObjectOfTheLevel) {
+TEST_F(FractureGeometryTest, PiecesCanJoinAnObjectOfTheLevel) {
     Scene& s = Load(R"({"objects": [{"name": "Level", "children": [
         {"name": "Block", "components": [{"type": "MeshRenderer", "shape": "Box"},
                                          {"type": "FractureGeometry", "pieceCount": 8, "piecesRoot": "Level/Counted"}]},
@@ -167,7 +167,7 @@ TEST_F(Fracturing, PiecesCanJoinAnObjectOfTheLevel) {
     EXPECT_EQ(again.FindByPath("Level/Counted")->transform().childCount(), 1);
 }
 
-TEST_F(Fracturing, PiecesLieAWhileThenSinkAwayUnlessTheyStay) {
+TEST_F(FractureGeometryTest, PiecesLieAWhileThenSinkAwayUnlessTheyStay) {
     for (float delay : {1.0f, -1.0f}) {
         Scene& s = Load(kLevel);
         Frames(2);
@@ -184,7 +184,7 @@ TEST_F(Fracturing, PiecesLieAWhileThenSinkAwayUnlessTheyStay) {
     }
 }
 
-TEST_F(Fracturing, PiecesComeToRestOnTheGroundAndSleepLongBeforeTheySink) {
+TEST_F(FractureGeometryTest, PiecesComeToRestOnTheGroundAndSleepLongBeforeTheySink) {
     // As in the game, the pieces pass through one another.
     Scene& s = Load(R"({"objects": [{"name": "Ground", "components": [{"type": "GroundPlane"},
             {"type": "LayerCollisionRule", "layer1": 9, "layer2": 9, "ignore": true}]},

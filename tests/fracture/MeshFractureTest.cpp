@@ -1,6 +1,6 @@
 // The cutting of a block's mesh into convex pieces.
+#include "platform/fracture/MeshFracture.h"
 #include "platform/render/ProceduralMesh.h"
-#include "platform/services/MeshFracture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +45,9 @@ struct Case {
 
 }  // namespace
 
-class Fracture : public ::testing::TestWithParam<Case> {};
+class MeshFractureTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Fracture, PiecesAreClosedConvexCellsThatFillTheBlock) {
+TEST_P(MeshFractureTest, PiecesAreClosedConvexCellsThatFillTheBlock) {
     const Case& c = GetParam();
     auto block = ProceduralMesh::Make(c.mesh);
     FracturePlan plan = MeshFracture::Split(block->positions, block->indices, {c.pieces, c.cut}, 42);
@@ -102,7 +102,7 @@ TEST_P(Fracture, PiecesAreClosedConvexCellsThatFillTheBlock) {
     EXPECT_NEAR(plan.volume, total, 1e-4 * total);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, Fracture,
+INSTANTIATE_TEST_SUITE_P(Blocks, MeshFractureTest,
                          ::testing::Values(Case{"Cube8", {MeshShape::Box, Vec3(1.0f)}, FractureShape::Hull, 8},
                                            Case{"Slab20", {MeshShape::Box, Vec3(3.0f, 0.4f, 1.0f)}, FractureShape::Hull, 20},
                                            Case{"SphereHull", {MeshShape::Sphere, Vec3(2.0f)}, FractureShape::Hull, 12},
@@ -112,30 +112,3 @@ INSTANTIATE_TEST_SUITE_P(Blocks, Fracture,
                                                 FractureShape::Hull, 8, false},
                                            Case{"Wedge", {MeshShape::Wedge, Vec3(1.0f, 2.0f, 1.5f)}, FractureShape::Hull, 10}),
                          [](const auto& test) { return std::string(test.param.name); });
-
-TEST(FractureSeeds, SameSeedSamePiecesOtherSeedOtherPieces) {
-    auto block = ProceduralMesh::Make({MeshShape::Box, Vec3(1.0f)});
-    auto split = [&](uint64_t seed) { return MeshFracture::Split(block->positions, block->indices, {}, seed); };
-    FracturePlan a = split(7), b = split(7), c = split(8);
-    ASSERT_EQ(a.pieces.size(), b.pieces.size());
-    for (size_t i = 0; i < a.pieces.size(); ++i) {
-        EXPECT_EQ(a.pieces[i].center, b.pieces[i].center);
-        EXPECT_EQ(a.pieces[i].mesh.positions, b.pieces[i].mesh.positions);
-    }
-    EXPECT_NE(a.pieces[0].center, c.pieces[0].center);
-}
-
-TEST(FractureSeeds, MeshesWithoutVolumeGiveAReasonAndNoPieces) {
-    std::vector<Vec3> quad{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
-    struct Bad {
-        std::vector<Vec3> positions;
-        std::vector<uint32_t> indices;
-        const char* reason;
-    } cases[] = {{{}, {}, "the mesh has no triangles"},
-                 {quad, {0, 1, 2, 0, 2, 3}, "the mesh is flat and has no volume to break"}};
-    for (auto& bad : cases) {
-        FracturePlan plan = MeshFracture::Split(bad.positions, bad.indices, {}, 1);
-        EXPECT_EQ(plan.error, bad.reason);
-        EXPECT_TRUE(plan.pieces.empty());
-    }
-}

@@ -1,7 +1,8 @@
-#include "platform/services/SinkingPieces.h"
+#include "platform/fracture/SinkingPieces.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 

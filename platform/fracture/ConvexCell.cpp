@@ -1,4 +1,4 @@
-#include "platform/services/ConvexCell.h"
+#include "platform/fracture/ConvexCell.h"
 
 #include <algorithm>
 #include <cmath>

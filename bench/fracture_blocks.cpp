@@ -4,11 +4,11 @@
 // that shows one block's pieces, alone and with the push that follows it in
 // play; and cutting one mesh on one thread, by shape.
 #include "platform/core/Engine.h"
+#include "platform/fracture/FractureGeometry.h"
+#include "platform/fracture/MeshFracture.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
-#include "platform/services/FractureGeometry.h"
-#include "platform/services/MeshFracture.h"
 
 #include <benchmark/benchmark.h>
 

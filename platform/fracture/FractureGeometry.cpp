@@ -1,10 +1,11 @@
-#include "platform/services/FractureGeometry.h"
+#include "platform/fracture/FractureGeometry.h"
 
-#include "platform/services/SinkingPieces.h"
+#include "platform/fracture/SinkingPieces.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/data/Registry.h"
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"

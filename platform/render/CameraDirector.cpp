@@ -1,4 +1,4 @@
-#include "platform/render/CameraBrain.h"
+#include "platform/render/CameraDirector.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/data/Registry.h"
@@ -8,32 +8,32 @@
 namespace dt {
 
 namespace {
-ActiveList<CameraBrain>& Brains() {
-    static ActiveList<CameraBrain> list;
+ActiveList<CameraDirector>& Directors() {
+    static ActiveList<CameraDirector> list;
     return list;
 }
 }  // namespace
 
-void CameraBrain::Reflect(Fields<CameraBrain>& f) { f.Field("defaultBlend", &CameraBrain::defaultBlend); }
-DT_COMPONENT(CameraBrain);
+void CameraDirector::Reflect(Fields<CameraDirector>& f) { f.Field("defaultBlend", &CameraDirector::defaultBlend); }
+DT_COMPONENT(CameraDirector);
 
-const std::vector<CameraBrain*>& CameraBrain::Active() { return Brains().items(); }
+const std::vector<CameraDirector*>& CameraDirector::Active() { return Directors().items(); }
 
-void CameraBrain::Awake() { camera_ = GetComponent<Camera>(); }
+void CameraDirector::Awake() { camera_ = GetComponent<Camera>(); }
 
-void CameraBrain::OnEnable() {
-    Brains().Add(this, activeIndex_);
+void CameraDirector::OnEnable() {
+    Directors().Add(this, activeIndex_);
     live_ = nullptr;
     blending_ = showing_ = false;
 }
 
-void CameraBrain::OnDisable() { Brains().Remove(this, activeIndex_); }
+void CameraDirector::OnDisable() { Directors().Remove(this, activeIndex_); }
 
-float CameraBrain::blendProgress() const {
+float CameraDirector::blendProgress() const {
     return blending_ && duration_ > 0 ? std::clamp(elapsed_ / duration_, 0.0f, 1.0f) : 1.0f;
 }
 
-void CameraBrain::Step(float dt) {
+void CameraDirector::Step(float dt) {
     VirtualCamera* best = VirtualCamera::Best();
     if (!best) {
         live_ = nullptr;
@@ -65,7 +65,7 @@ void CameraBrain::Step(float dt) {
     Apply(target);
 }
 
-void CameraBrain::Apply(const VirtualCamera::State& s) {
+void CameraDirector::Apply(const VirtualCamera::State& s) {
     shown_ = s;
     showing_ = true;
     transform().SetPositionAndRotation(s.position, s.rotation);
