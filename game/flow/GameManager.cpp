@@ -39,8 +39,7 @@ void GameManager::Awake() {
         return;
     }
     instance = this;
-    PlayState::current_ = GameState::Start;
-    PlayState::playPressed_ = false;
+    ResetPlayState();
     if (!PublisherSdk::IsInitialized()) PublisherSdk::OnInitialized().Add<&GameManager::OnInitialized>(this);
     panels = GetComponent<PanelManager>();
     levels = GetComponent<LevelManager>();
@@ -68,6 +67,15 @@ void GameManager::OnDisable() {
     Dino::RideStarted.Remove<&GameManager::OnRideStarted>(this);
     Dino::Celebrating.Remove<&GameManager::OnDinoCelebrating>(this);
     LevelOutcome::Changed.Remove<&GameManager::OnOutcomeChanged>(this);
+}
+
+void GameManager::OnDestroy() {
+    if (instance.Get() == this) ResetPlayState();
+}
+
+void GameManager::ResetPlayState() {
+    PlayState::current_ = GameState::Start;
+    PlayState::playPressed_ = false;
 }
 
 void GameManager::SetState(GameState state) {

@@ -35,6 +35,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     void SetState(GameState state);
     bool CheckState(GameState state) const { return PlayState::Is(state); }
@@ -47,6 +48,8 @@ public:
     static void Reflect(Fields<GameManager>& f);
 
 private:
+    // Where the game stands when no manager is live: at the start.
+    static void ResetPlayState();
     void CutTo(const Ref<GameObject>& from, const Ref<GameObject>& to);
     void OnOpeningEnded();
     void OnDinoBreakingFree();

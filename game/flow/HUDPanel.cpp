@@ -12,8 +12,6 @@ namespace dt {
 
 void HUDPanel::Reflect(Fields<HUDPanel>& f) {
     f.Field("coinText", &HUDPanel::coinText)
-        .Field("currentLevelText", &HUDPanel::currentLevelText)
-        .Field("nextLevelText", &HUDPanel::nextLevelText)
         .Field("tip", &HUDPanel::tip);
 }
 

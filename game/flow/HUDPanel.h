@@ -13,8 +13,6 @@ class Text;
 class HUDPanel : public Component {
 public:
     Ref<Text> coinText;
-    Ref<Text> currentLevelText;
-    Ref<Text> nextLevelText;
     Ref<GameObject> tip;  // goes at the first touch of play; back for the ride
 
     void OnEnable() override;

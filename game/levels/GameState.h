@@ -11,7 +11,7 @@ enum class GameState : int32_t { Start = 0, Play = 1, GameOver = 2, Completed = 
 
 // The state the game manager set last, and whether play has been pressed
 // since the scene started. Every behaviour may read it; only the game
-// manager writes it, and a new scene's manager starts it afresh.
+// manager writes it. Without a live manager the game stands at the start.
 class PlayState {
 public:
     static GameState Current() { return current_; }

@@ -39,7 +39,7 @@ void WallCube::Update() {
 }
 
 void WallCube::Carry(Transform& holder, Vec3 localPosition) {
-    state_ = State::Carried;
+    state_ = State::Arriving;
     gameObject().SetActive(true);
     transform().SetParent(&holder, true);
     transform().SetLocalPosition(localPosition);
@@ -48,6 +48,7 @@ void WallCube::Carry(Transform& holder, Vec3 localPosition) {
 }
 
 void WallCube::Reveal() {
+    if (state_ == State::Arriving) state_ = State::Carried;
     if (MeshRenderer* look = GetComponent<MeshRenderer>()) look->SetEnabled(true);
 }
 

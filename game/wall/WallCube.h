@@ -14,7 +14,9 @@ namespace dt {
 
 class WallCube : public Component {
 public:
-    enum class State { Pooled, Carried, ToSlot, InWall, KnockedOut };
+    // Arriving: on the back already, hidden while the flying cube that stands
+    // for it is on its way; Carried: shown on the back.
+    enum class State { Pooled, Arriving, Carried, ToSlot, InWall, KnockedOut };
 
     float speed = 0.0f;  // of the flight to the slot, units per second
 
