@@ -2,7 +2,6 @@
 // character lands on it.
 #include "game/economy/Coin.h"
 #include "game/economy/Wallet.h"
-#include "game/flow/GameManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "tests/support/GameRun.h"
@@ -34,7 +33,7 @@ TEST_F(CoinPickup, CountsOnceWithOneMediumTapAndIsGoneAfterAMoment) {
     stranger.AddComponent<BoxCollider>();
     stranger.scene().FinishConstruction(stranger);
     RunUntil(1.0);
-    EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 0) << "only the character picks coins up";
+    EXPECT_EQ(Wallet::Instance()->LevelCoin(), 0) << "only the character picks coins up";
     Destroy(&stranger);
 
     GameObject& walker = Spawn("Walker", spot + Vec3(0, 1.6f, 0));
@@ -45,11 +44,11 @@ TEST_F(CoinPickup, CountsOnceWithOneMediumTapAndIsGoneAfterAMoment) {
     Ref<GameObject> coinRef = &coin;
     size_t before = trace().size();
     RunUntil(1.3);
-    EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 1);
-    EXPECT_EQ(GameManager::Instance()->coinManager->GetTotalCoin(), 0) << "the wallet waits for the payout";
+    EXPECT_EQ(Wallet::Instance()->LevelCoin(), 1);
+    EXPECT_EQ(Wallet::Instance()->GetTotalCoin(), 0) << "the wallet waits for the payout";
     RunUntil(2.0);
     EXPECT_FALSE(coinRef) << "gone 0.45 s after the touch";
-    EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 1) << "staying on it counts nothing more";
+    EXPECT_EQ(Wallet::Instance()->LevelCoin(), 1) << "staying on it counts nothing more";
     int taps = 0;
     for (size_t i = before; i < trace().size(); ++i) taps += trace()[i].find(R"("ev":"haptic","type":"MediumImpact")") != std::string::npos;
     EXPECT_EQ(taps, 1);

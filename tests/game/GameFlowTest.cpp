@@ -21,7 +21,7 @@ TEST_F(GameFlow, HomePanelRevealsThenPlayBringsUpTheHud) {
     double pressed = 1.0;
     EXPECT_NEAR(TimeOf(R"("path":"Canvas/HomePanel","on":false)"), pressed + 1.0, 0.02);
     EXPECT_NEAR(TimeOf(R"("path":"Canvas/HUDPanel","on":true)"), pressed + 1.0, 0.02);
-    EXPECT_TRUE(GameManager::Instance()->starting);
+    EXPECT_TRUE(PlayState::PlayPressed());
     EXPECT_EQ(CountTraced(R"("kind":"gameplay_started")"), 1);
     EXPECT_EQ(CountTraced(R"("kind":"level_started","level":"1")"), 1) << TraceText();
     EXPECT_FALSE(Traced(R"("ev":"log","level":"error")")) << TraceText();
@@ -56,7 +56,7 @@ TEST_F(GameFlow, SetStateStoresAndReplayReloads) {
 TEST_F(GameFlow, PanelChangesAreDeferredAndEachRequestTakesEffect) {
     StartGame();
     RunUntil(0.1);
-    PanelManager& pm = *GameManager::Instance()->panelManager;
+    PanelManager& pm = *GameManager::Instance()->panelManager();
     GameObject& home = *pm.homePanel;
     pm.ChangeState(Panels::HomePanel, false, 0);
     EXPECT_TRUE(home.activeSelf()) << "not during the calling frame";
@@ -78,8 +78,8 @@ TEST_F(GameFlow, CoinWalletStepsAndEvent) {
     static int raised = 0;
     raised = 0;
     auto count = [] { ++raised; };
-    Wallet::UpdateCoinText.Add(+count);
-    Wallet& wallet = *GameManager::Instance()->coinManager;
+    Wallet::Changed.Add(+count);
+    Wallet& wallet = *Wallet::Instance();
     EXPECT_EQ(wallet.GetTotalCoin(), 0);
     wallet.UpdateCoin(5, false, false);
     EXPECT_EQ(raised, 1);
@@ -92,22 +92,22 @@ TEST_F(GameFlow, CoinWalletStepsAndEvent) {
     wallet.UpdateCoin(4, true, false);
     EXPECT_EQ(wallet.LevelCoin(), 7);
     EXPECT_EQ(wallet.GetTotalCoin(), 3);
-    Wallet::UpdateCoinText.Remove(+count);
+    Wallet::Changed.Remove(+count);
     GameManager::Instance()->Replay();
     RunUntil(0.2);
-    EXPECT_EQ(GameManager::Instance()->coinManager->LevelCoin(), 0);
-    EXPECT_EQ(GameManager::Instance()->coinManager->GetTotalCoin(), 3);
+    EXPECT_EQ(Wallet::Instance()->LevelCoin(), 0);
+    EXPECT_EQ(Wallet::Instance()->GetTotalCoin(), 3);
 }
 
 TEST_F(GameFlow, MountainStateIsFoundAnewAfterAReload) {
     StartGame();
     RunUntil(0.1);
-    LevelOutcome* first = LevelOutcome::MyInstance();
+    LevelOutcome* first = LevelOutcome::Instance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(LevelOutcome::MyInstance(), first);
+    EXPECT_EQ(LevelOutcome::Instance(), first);
     GameManager::Instance()->Replay();
     RunUntil(0.2);
-    LevelOutcome* second = LevelOutcome::MyInstance();
+    LevelOutcome* second = LevelOutcome::Instance();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
 }
@@ -115,7 +115,7 @@ TEST_F(GameFlow, MountainStateIsFoundAnewAfterAReload) {
 TEST_F(GameFlow, AWonLevelRaisesTheHomePanelAtTheNextLoad) {
     StartGame();
     RunUntil(0.1);
-    GameManager::Instance()->levelManager->SaveLevel();
+    GameManager::Instance()->levelManager()->SaveLevel();
     GameManager::Instance()->Replay();
     RunUntil(0.2);
     EXPECT_EQ(Preferences::GetInt("LevelUp"), 0);

@@ -42,7 +42,7 @@ protected:
     std::vector<std::string> SceneLevels() {
         StartGame("Play", 1, 0.0f, kSceneLevels);
         std::vector<std::string> paths;
-        for (const TemplateRef& level : GameManager::Instance()->levelManager->levels) paths.push_back(level.path);
+        for (const TemplateRef& level : GameManager::Instance()->levelManager()->levels) paths.push_back(level.path);
         return paths;
     }
     // Plays the level at that index of the list, as the saved progress would.
@@ -79,8 +79,8 @@ TEST_F(LevelData, EachLevelHoldsWhatItsPlayNeeds) {
         std::vector<LevelOutcome*> mountains = AllIn<LevelOutcome>(level);
         ASSERT_EQ(mountains.size(), 1u);
         LevelOutcome& mountain = *mountains[0];
-        EXPECT_EQ(mountain.AllCountIce, static_cast<int>(AllIn<CountingPiece>(level).size()));
-        EXPECT_GT(player.punchingIceDamage, 0) << "the blocks can be broken";
+        EXPECT_EQ(mountain.pieceCount, static_cast<int>(AllIn<CountingPiece>(level).size()));
+        EXPECT_GT(player.DigDamage(), 0) << "the blocks can be broken";
 
         // Blocks to dig away from the mountain, and a pool for every cube the level can hold.
         std::vector<IceBlock*> blocks = AllIn<IceBlock>(level);
@@ -92,22 +92,22 @@ TEST_F(LevelData, EachLevelHoldsWhatItsPlayNeeds) {
         std::vector<CubePool*> pools = AllIn<CubePool>(level);
         ASSERT_EQ(walls.size(), 1u);
         ASSERT_EQ(pools.size(), 1u);
-        EXPECT_GE(pools[0]->amountToPool, walls[0]->countCube + player.cubeInsCount * static_cast<int>(blocks.size()));
+        EXPECT_GE(pools[0]->size, walls[0]->startingCubes + player.cubesPerBlock * static_cast<int>(blocks.size()));
 
         // Two to four enemies, all known to the mountain: one opens the level,
         // at least one waits, and every one has somewhere to flee.
         std::vector<Monster*> enemies = AllIn<Monster>(level);
         EXPECT_GE(enemies.size(), 2u);
         EXPECT_LE(enemies.size(), 4u);
-        EXPECT_EQ(mountain.myMonsterEnemy.size(), enemies.size());
+        EXPECT_EQ(mountain.enemies.size(), enemies.size());
         int opening = 0, waiting = 0;
         for (Monster* e : enemies) {
-            opening += e->allow;
-            waiting += e->waitingEnemy;
-            EXPECT_FALSE(e->escapePos.empty()) << e->gameObject().name;
-            EXPECT_EQ(e->backIceCube.Get(), walls[0]) << e->gameObject().name;
-            EXPECT_TRUE(std::any_of(mountain.myMonsterEnemy.begin(), mountain.myMonsterEnemy.end(),
-                                    [&](const Ref<Monster>& m) { return m.Get() == e; }))
+            opening += e->endsOpening;
+            waiting += e->setsOutLate;
+            EXPECT_FALSE(e->fleePoints.empty()) << e->gameObject().name;
+            EXPECT_EQ(e->wall.Get(), walls[0]) << e->gameObject().name;
+            EXPECT_TRUE(std::any_of(mountain.enemies.begin(), mountain.enemies.end(),
+                                    [&](const Ref<GameObject>& m) { return m.Get() == &e->gameObject(); }))
                 << e->gameObject().name;
         }
         EXPECT_EQ(opening, 1);

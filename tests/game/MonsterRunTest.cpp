@@ -11,8 +11,6 @@
 #include "game/levels/LevelOutcome.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
-#include "platform/ui/Text.h"
 #include "tests/support/GameRun.h"
 
 #include <string>
@@ -26,14 +24,14 @@ protected:
         StartGame();
         Script(R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})");
     }
-    void Frame() { RunUntil(Time::time() + 1 / 60.0); }    std::vector<Monster*> Enemies() const {
+    std::vector<Monster*> Enemies() const {
         std::vector<Monster*> list;
-        for (const Ref<Monster>& e : LevelOutcome::MyInstance()->myMonsterEnemy) list.push_back(e.Get());
+        for (const Ref<GameObject>& e : LevelOutcome::Instance()->enemies) list.push_back(e->GetComponent<Monster>());
         return list;
     }
     // Runs the character to a point on the ground; false when it takes too long.
     bool RunTo(Vec3 point, double seconds = 4.0) {
-        Transform& self = GameManager::Instance()->player->transform();
+        Transform& self = Player::Instance()->transform();
         for (int f = 0; f < seconds * 60; ++f) {
             Vec3 gap = point - self.position();
             gap.y = 0;
@@ -43,21 +41,20 @@ protected:
         }
         return false;
     }
-
 };
 
 TEST_F(MonsterRun, DoingNothingAfterPlayLosesTheLevel) {
     PressPlay();
     RunUntil(30.0);
-    LevelOutcome& mountain = *LevelOutcome::MyInstance();
+    LevelOutcome& mountain = *LevelOutcome::Instance();
     WallZone& wall = *Find("TestLevel/WallZone").GetComponent<WallZone>();
-    EXPECT_TRUE(wall.backCubePositions02.empty());
-    EXPECT_TRUE(mountain.dinoFail);
-    EXPECT_FALSE(mountain.dinoSave);
+    EXPECT_TRUE(wall.laidCubes().empty());
+    EXPECT_TRUE(mountain.WallFallen());
+    EXPECT_FALSE(mountain.DinoFreed());
     int killers = 0;
-    for (Monster* e : Enemies()) killers += e->allowKilling;
+    for (Monster* e : Enemies()) killers += mountain.IsFinisher(e->gameObject());
     EXPECT_EQ(killers, 1) << "one enemy is chosen for the killing blow";
-    EXPECT_TRUE(GameManager::Instance()->player->myAnimator->GetBool("die"));
+    EXPECT_TRUE(Player::Instance()->animator->GetBool("die"));
     EXPECT_TRUE(GameManager::Instance()->CheckState(GameState::Play));
 
     double played = TimeOf(R"("ev":"state","value":"Play")");
@@ -78,7 +75,7 @@ TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
     PressPlay();
     RunUntil(1.5);
     GameManager& gm = *GameManager::Instance();
-    LevelOutcome& mountain = *LevelOutcome::MyInstance();
+    LevelOutcome& mountain = *LevelOutcome::Instance();
     while (!gm.CheckState(GameState::Play) && Time::time() < 12.0) Frame();
     ASSERT_TRUE(gm.CheckState(GameState::Play)) << "the opening enemy never reached the wall";
 
@@ -90,7 +87,7 @@ TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
         GameObject& block = Find("TestLevel/Mountain/Block" + std::to_string(i));
         Vec3 at = block.transform().position();
         ASSERT_TRUE(RunTo({at.x, 0, 3.4f})) << "block " << i;
-        Player& player = *GameManager::Instance()->player;
+        Player& player = *Player::Instance();
         while (player.transform().position().z < 3.9f) {
             Steer({0, 0, 1});
             Frame();
@@ -99,7 +96,7 @@ TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
         for (int f = 0; f < 8 * 60 && block.activeSelf(); ++f) {
             // Flying pieces of the last block may knock the character
             // round; a short push forward faces it to the block again.
-            if (!player.swing && player.transform().forward().z < 0.98f) {
+            if (!player.Swinging() && player.transform().forward().z < 0.98f) {
                 Steer({0, 0, 1});
                 Frame();
                 LetGo();
@@ -107,35 +104,38 @@ TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
             Frame();
         }
         ASSERT_FALSE(block.activeSelf()) << "block " << i << " never broke";
-        ASSERT_FALSE(mountain.dinoFail) << "the wall fell while digging block " << i;
+        ASSERT_FALSE(mountain.WallFallen()) << "the wall fell while digging block " << i;
     }
-    EXPECT_EQ(mountain.AllCountIce, 0);
-    ASSERT_TRUE(mountain.dinoSave);
+    EXPECT_EQ(mountain.PiecesLeft(), 0);
+    ASSERT_TRUE(mountain.DinoFreed());
     const double saved = Time::time();
 
-    // The dinosaur wakes, calls the character and takes it on its back.
-    Dino& dino = *mountain.myMonster;
-    while (!gm.player->moveTRex && Time::time() < saved + 6.0) Frame();
-    EXPECT_NEAR(Time::time() - saved, 1 / 60.0 + 4.6, 1e-3) << "from the frame after the last piece";
-    while (!dino.move && Time::time() < saved + 12.0) Frame();
-    ASSERT_TRUE(dino.move) << "the ride never began";
-    EXPECT_TRUE(mountain.playerTemp->activeSelf());
+    // The dinosaur wakes, calls the character and takes it on its back. The
+    // character sets off towards it on the frame after the call.
+    Dino& dino = *Dino::Current();
+    RunUntil(saved + 1.0);
+    const Vec3 waiting = gm.player->transform().position();
+    while (gm.player->transform().position() == waiting && Time::time() < saved + 6.0) Frame();
+    EXPECT_NEAR(Time::time() - 1 / 60.0 - saved, 1 / 60.0 + 4.6, 1e-3) << "from the frame after the last piece";
+    while (!dino.Driven() && Time::time() < saved + 12.0) Frame();
+    ASSERT_TRUE(dino.Driven()) << "the ride never began";
+    EXPECT_TRUE(mountain.rider->activeSelf());
 
     // Ride at whichever enemy is still standing.
-    const int enemies = gm.enemyCount;
+    const int enemies = mountain.EnemiesInPlay();
     ASSERT_EQ(enemies, 2);
     double lastBlow = -1;
     for (int f = 0; f < 40 * 60 && lastBlow < 0; ++f) {
         Monster* prey = nullptr;
         for (Monster* e : Enemies())
-            if (!e->myAnimator->GetBool("die")) prey = e;
+            if (!e->animator->GetBool("die")) prey = e;
         if (prey) Steer(prey->transform().position() - dino.transform().position());
-        int before = dino.killEnemy;
+        int before = dino.Kills();
         Frame();
-        if (dino.killEnemy > before) {
-            EXPECT_EQ(gm.coinManager->LevelCoin(), 10 * dino.killEnemy);
+        if (dino.Kills() > before) {
+            EXPECT_EQ(Wallet::Instance()->LevelCoin(), 10 * dino.Kills());
         }
-        if (dino.killEnemy == enemies) lastBlow = Time::time();
+        if (dino.Kills() == enemies) lastBlow = Time::time();
     }
     ASSERT_GT(lastBlow, 0.0) << "the enemies got away";
     LetGo();
@@ -144,7 +144,7 @@ TEST_F(MonsterRun, ClearingTheMountainAndRidingIntoEachEnemyWins) {
     double panel = TimeOf(R"("path":"Canvas/LevelCompletePanel","on":true)");
     EXPECT_NEAR(completed - lastBlow, 2.5, 1e-3);
     EXPECT_NEAR(panel - completed, 1.0, 1e-3);
-    EXPECT_EQ(gm.coinManager->LevelCoin(), 20);
+    EXPECT_EQ(Wallet::Instance()->LevelCoin(), 20);
     EXPECT_FALSE(Traced(R"("kind":"level_failed")"));
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }

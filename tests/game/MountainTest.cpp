@@ -1,54 +1,48 @@
 // The mountain of ice: the pieces that count it down to the rescue, the
 // pieces that sink away, the level's start and the watch for a lost level.
+#include "game/monsters/Dino.h"
 #include "game/player/Player.h"
 #include "game/wall/SinkingPiece.h"
 #include "platform/data/SceneLoader.h"
-#include "tests/game/MonsterWorld.h"
+#include "tests/game/LevelWorld.h"
 
 using namespace dt;
+using nlohmann::json;
 
-class MountainTest : public test::MonsterWorld {
+class Mountain : public test::LevelWorld {
 protected:
-    // Inactive counting pieces P0, P1, … that a test brings into play.
-    static std::string Pieces(int count) {
-        std::string s;
-        for (int i = 0; i < count; ++i)
-            s += R"({"name": "P)" + std::to_string(i) + R"(", "active": false, "components": [{"type": "CountingPiece"}]},)";
-        return s;
-    }
-    static std::string TwoEnemies() { return Enemy("A", "[-1, 0.8, -6]") + Enemy("B", "[1, 0.8, -6]"); }
+    static std::vector<json> TwoEnemies() { return {Enemy("A", {-1, 0.8f, -6}), Enemy("B", {1, 0.8f, -6})}; }
 };
 
-TEST_F(MountainTest, TheStepToExactlyZeroFreesTheDinosaur) {
-    Level level(2, R"("A")");
-    level.allCountIce = 3;
-    level.dino = R"("Dino")";
-    level.objects = Pieces(4) + Enemy("A", "[0, 0.8, -6]") +
-                    R"({"template": "templates/monsters/Dino.json", "name": "Dino", "position": [0, 0.8, 6]},)";
-    Build(level);
+TEST_F(Mountain, TheStepToExactlyZeroFreesTheDinosaur) {
+    Build({.wall = Wall{.startingCubes = 2},
+           .pieces = 3,
+           .countingPieces = 4,
+           .enemies = {Enemy("A", {0, 0.8f, -6})},
+           .objects = {FrozenDino(), {{"name", "Barrier"}}},
+           .mountain = {{"barrier", "Barrier"}}});
     LevelOutcome& m = mountain();
-    m.colliderObject = &Object("Cameras/camera02");  // any active object stands for the barrier
-    m.colliderObject->SetActive(true);
-    GameObject& back = *gm().player->backParent;
+    GameObject& back = *player().stackHolder;
+    Dino& dino = Get<Dino>("Dino");
 
     Object("P0").SetActive(true);
     Object("P1").SetActive(true);
-    EXPECT_EQ(m.AllCountIce, 1);
-    EXPECT_FALSE(m.dinoSave);
+    EXPECT_EQ(m.PiecesLeft(), 1);
+    EXPECT_FALSE(m.DinoFreed());
     Object("P2").SetActive(true);
-    EXPECT_EQ(m.AllCountIce, 0);
-    EXPECT_TRUE(m.dinoSave);
-    EXPECT_TRUE(Get<Dino>("Dino").Alive);
+    EXPECT_EQ(m.PiecesLeft(), 0);
+    EXPECT_TRUE(m.DinoFreed());
+    EXPECT_TRUE(dino.WakePending());
     EXPECT_FALSE(Object("HUD/SafetyUI").activeSelf());
     EXPECT_FALSE(back.activeSelf()) << "the carried stack goes";
-    EXPECT_FALSE(m.colliderObject->activeSelf());
+    EXPECT_FALSE(Object("Barrier").activeSelf());
 
     // One more piece only counts on below zero.
-    Get<Dino>("Dino").Alive = false;
+    Frames(1);  // the dinosaur has begun to break free
     back.SetActive(true);
     Object("P3").SetActive(true);
-    EXPECT_EQ(m.AllCountIce, -1);
-    EXPECT_FALSE(Get<Dino>("Dino").Alive);
+    EXPECT_EQ(m.PiecesLeft(), -1);
+    EXPECT_FALSE(dino.WakePending());
     EXPECT_TRUE(back.activeSelf());
 
     // Each piece goes one second after it came into play.
@@ -59,98 +53,95 @@ TEST_F(MountainTest, TheStepToExactlyZeroFreesTheDinosaur) {
     EXPECT_FALSE(piece);
 }
 
-TEST_F(MountainTest, APieceBroughtBackBeforeItGoesCountsAgain) {
-    Level level(2, R"("A")");
-    level.allCountIce = 2;
-    level.objects = Pieces(1) + Enemy("A", "[0, 0.8, -6]");
-    Build(level);
+TEST_F(Mountain, APieceBroughtBackBeforeItGoesCountsAgain) {
+    Build({.wall = Wall{.startingCubes = 2}, .pieces = 2, .countingPieces = 1, .enemies = {Enemy("A", {0, 0.8f, -6})}});
     GameObject& piece = Object("P0");
     piece.SetActive(true);
     Seconds(0.5);
     piece.SetActive(false);
     piece.SetActive(true);
-    EXPECT_EQ(mountain().AllCountIce, 0);
-    EXPECT_TRUE(mountain().dinoSave);
+    EXPECT_EQ(mountain().PiecesLeft(), 0);
+    EXPECT_TRUE(mountain().DinoFreed());
 }
 
-TEST_F(MountainTest, ASinkingPieceStartsAFrameLaterAndGoesNearItsRestingPoint) {
+TEST_F(Mountain, ASinkingPieceStartsAFrameLaterAndGoesNearItsRestingPoint) {
     struct Case {
         float downSpeed;
         bool removed;
     } cases[] = {{2.0f, true}, {0.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "downSpeed " << c.downSpeed);
-        Level level(0, R"("A")");
-        level.objects = Enemy("A", "[0, 0.8, -6]") +
-                        R"({"name": "Rest", "position": [0, -1, 3]},
-                           {"name": "Slab", "active": false, "position": [0, 0, 3], "components": [
-                            {"type": "SinkingPiece", "downSpeed": )" + std::to_string(c.downSpeed) +
-                        R"(, "restPoint": "Rest"}]},)";
-        Build(level);
-        Ref<GameObject> slab = &Object("Slab");
-        slab->SetActive(true);
+        json slab = {{"name", "Slab"}, {"active", false}, {"position", {0, 0, 3}},
+                     {"components", json::array({{{"type", "SinkingPiece"}, {"downSpeed", c.downSpeed},
+                                                  {"restPoint", "Rest"}}})}};
+        Build({.wall = Wall{.startingCubes = 0},
+               .enemies = {Enemy("A", {0, 0.8f, -6})},
+               .objects = {Point("Rest", {0, -1, 3}), slab}});
+        Ref<GameObject> piece = &Object("Slab");
+        piece->SetActive(true);
         Frames(1);
-        EXPECT_EQ(slab->transform().position().y, 0.0f) << "not on the frame it came into play";
+        EXPECT_EQ(piece->transform().position().y, 0.0f) << "not on the frame it came into play";
         Frames(1);
-        EXPECT_NEAR(slab->transform().position().y, -c.downSpeed / 60.0f, 1e-5);
+        EXPECT_NEAR(piece->transform().position().y, -c.downSpeed / 60.0f, 1e-5);
         Seconds(2.0);
         if (!c.removed) {
-            ASSERT_TRUE(slab);
-            EXPECT_EQ(slab->transform().position().y, 0.0f);
+            ASSERT_TRUE(piece);
+            EXPECT_EQ(piece->transform().position().y, 0.0f);
             continue;
         }
-        EXPECT_FALSE(slab);
+        EXPECT_FALSE(piece);
     }
 }
 
-TEST_F(MountainTest, TheLevelStartLowersTheCharactersDamageOnce) {
-    Level level(0, R"("A")");
-    level.reducePlayerDamage = 12;
-    level.objects = Enemy("A", "[0, 0.8, -6]");
-    Build(level);
+TEST_F(Mountain, TheLevelLowersTheCharactersDamageOnce) {
+    Build({.wall = Wall{.startingCubes = 0}, .digDamageReduction = 12, .enemies = {Enemy("A", {0, 0.8f, -6})}});
     std::string error;
-    const int damage = Assets::LoadTemplate("templates/player/Character.json", error)->GetComponent<Player>()->punchingIceDamage;
-    EXPECT_EQ(gm().player->punchingIceDamage, damage - 12);
+    const int damage =
+        Assets::LoadTemplate("templates/player/Character.json", error)->GetComponent<Player>()->digDamage;
+    EXPECT_EQ(player().DigDamage(), damage - 12);
     Seconds(1.0);
-    EXPECT_EQ(gm().player->punchingIceDamage, damage - 12);
+    EXPECT_EQ(player().DigDamage(), damage - 12);
 }
 
-TEST_F(MountainTest, TheLossWatchChoosesOneEnemyOnce) {
-    Level level(0, R"("A", "B")");
-    level.objects = TwoEnemies();
-    Build(level);
-    GameObject& back = *gm().player->backParent;
-    mountain().dinoFail = true;
+TEST_F(Mountain, TheLossWatchChoosesOneEnemyOnce) {
+    static int changes;
+    changes = 0;
+    auto count = [] { ++changes; };
+    Build({.wall = Wall{.startingCubes = 0}, .enemies = TwoEnemies()});
+    GameObject& back = *player().stackHolder;
+    mountain().WallFell();
     Frames(1);
-    EXPECT_TRUE(mountain().once);
-    EXPECT_NE(enemy("A").allowKilling, enemy("B").allowKilling) << "exactly one is chosen";
+    EXPECT_TRUE(mountain().LossWatchDone());
+    EXPECT_NE(mountain().IsFinisher(Object("A")), mountain().IsFinisher(Object("B"))) << "exactly one is chosen";
     EXPECT_FALSE(back.activeSelf());
 
-    enemy("A").allowKilling = enemy("B").allowKilling = false;
+    const Ref<GameObject> chosen = mountain().finisher();
     back.SetActive(true);
-    mountain().dinoFail = true;
+    mountain().WallFell();
+    LevelOutcome::Changed.Add(+count);
     Seconds(0.5);
-    EXPECT_FALSE(enemy("A").allowKilling || enemy("B").allowKilling) << "the watch ran once";
+    LevelOutcome::Changed.Remove(+count);
+    EXPECT_EQ(changes, 0) << "the watch ran once";
+    EXPECT_EQ(mountain().finisher(), chosen);
     EXPECT_TRUE(back.activeSelf());
 }
 
 // Mended: with no enemy in the list nobody is chosen, yet the carried stack
 // is still hidden and the watch is over; level data with the list empty is refused.
-TEST_F(MountainTest, AnEmptyEnemyListChoosesNobodyAndIsReported) {
-    Level level(0, R"("A")");
-    level.objects = TwoEnemies();
-    Build(level);
-    mountain().myMonsterEnemy.clear();
-    mountain().dinoFail = true;
+TEST_F(Mountain, AnEmptyEnemyListChoosesNobodyAndIsReported) {
+    Build({.wall = Wall{.startingCubes = 0}, .enemies = TwoEnemies()});
+    mountain().enemies.clear();
+    mountain().WallFell();
     Frames(1);
-    EXPECT_TRUE(mountain().once);
-    EXPECT_FALSE(enemy("A").allowKilling || enemy("B").allowKilling);
-    EXPECT_FALSE(gm().player->backParent->activeSelf());
+    EXPECT_TRUE(mountain().LossWatchDone());
+    EXPECT_FALSE(mountain().finisher());
+    EXPECT_FALSE(mountain().IsFinisher(Object("A")) || mountain().IsFinisher(Object("B")));
+    EXPECT_FALSE(player().stackHolder->activeSelf());
 
     std::vector<DataError> errors;
     SceneLoader::BuildScene("Empty", "levels/Empty.json",
                             R"({"objects": [{"name": "Mountain", "components": [{"type": "LevelOutcome"}]}]})", errors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].file, "levels/Empty.json");
-    EXPECT_EQ(errors[0].path, "/objects/0/components/0/myMonsterEnemy");
+    EXPECT_EQ(errors[0].path, "/objects/0/components/0/enemies");
 }

@@ -47,9 +47,9 @@ protected:
         GameObject* spreaderObject = scene.CreateObject("Spreader");
         spreaderObject->transform().SetPosition({300, 700, 0});
         auto* spreader = spreaderObject->AddComponent<CoinBurst>();
-        spreader->spawnObject = Assets::LoadTemplate("templates/payout/FlyingCoin.json", error);
-        EXPECT_TRUE(spreader->spawnObject) << error;
-        spreader->targetObject = target_;
+        spreader->coinTemplate = Assets::LoadTemplate("templates/payout/FlyingCoin.json", error);
+        EXPECT_TRUE(spreader->coinTemplate) << error;
+        spreader->target = target_;
         spreader->spreadRangeX = spreader->spreadRangeY = s.spreadRange;
         spreader->startSize = s.startSize;
         spreader->spawnCount = s.spawnCount;
@@ -84,7 +84,7 @@ TEST_F(PayoutBurst, SpawnMakesOneCoinMoreThanSpawnCount) {
         spreader.Spawn();
         Frames(1);
         EXPECT_EQ(Coins().size(), static_cast<size_t>(c.coins)) << "spawnCount " << c.spawnCount;
-        for (FlyingCoin* coin : Coins()) EXPECT_EQ(coin->spreadCollectable.Get(), &spreader);
+        for (FlyingCoin* coin : Coins()) EXPECT_EQ(coin->transform().parent(), &spreader.transform());
     }
 }
 
@@ -95,10 +95,9 @@ TEST_F(PayoutBurst, SpreaderDrawsItsPaceWhenItWakes) {
     for (int i = 0; i < 40; ++i) {
         GameObject* o = scene.CreateObject("Spreader");
         auto* s = o->AddComponent<CoinBurst>();
-        s->speed = s->spreadSpeed = 100;  // what the scene said is overwritten
         scene.FinishConstruction(*o);
-        speeds.insert(s->speed);
-        spreadSpeeds.insert(s->spreadSpeed);
+        speeds.insert(s->speed());
+        spreadSpeeds.insert(s->spreadSpeed());
     }
     EXPECT_EQ(speeds, (std::set<int>{8, 9}));
     EXPECT_EQ(spreadSpeeds, (std::set<int>{2, 3}));
@@ -134,7 +133,7 @@ TEST_F(PayoutBurst, EachCoinLandsOnceWithAPulseAndATapAndIsGoneAt2_5Seconds) {
     EXPECT_EQ(taps, 11);
     EXPECT_EQ(pulseFrames, tapFrames);
     for (FlyingCoin* coin : Coins()) {
-        EXPECT_FALSE(coin->isSpread);
+        EXPECT_FALSE(coin->spreading());
         EXPECT_EQ(coin->transform().parent(), &target_->transform());
         EXPECT_LT(coin->transform().localScale().x, 0.0f);
         EXPECT_GE(coin->transform().localScale().x, -kFrame - 1e-4f);
@@ -144,20 +143,20 @@ TEST_F(PayoutBurst, EachCoinLandsOnceWithAPulseAndATapAndIsGoneAt2_5Seconds) {
 }
 
 // A frame longer than 1 / speed (or 1 / spreadSpeed) puts the coin straight
-// onto its goal instead of overshooting it.
+// onto its goal instead of overshooting it; half a second is longer than
+// either pace a spreader draws.
 TEST_F(PayoutBurst, LongFramesMoveTheCoinExactlyOntoItsGoal) {
     CoinBurst& spreader = Build({.spawnCount = 0, .spreadRange = 80});
-    spreader.spreadSpeed = 2;
     spreader.Spawn();
     engine_->Tick(0.5f);  // the coin starts and spreads in one long frame
     ASSERT_EQ(Coins().size(), 1u);
     FlyingCoin& coin = *Coins()[0];
     Transform& t = coin.transform();
-    EXPECT_TRUE(coin.isSpread);
-    EXPECT_NEAR(glm::length(t.localPosition() - coin.spreadPositon), 0.0f, 1e-3f);
-    EXPECT_NE(coin.spreadPositon, Vec3(0.0f)) << "the burst point itself; the case shows nothing";
+    EXPECT_TRUE(coin.spreading());
+    EXPECT_NEAR(glm::length(t.localPosition() - coin.spreadPoint()), 0.0f, 1e-3f);
+    EXPECT_NE(coin.spreadPoint(), Vec3(0.0f)) << "the burst point itself; the case shows nothing";
 
-    while (coin.isSpread) Frames(1);
+    while (coin.spreading()) Frames(1);
     float scale = t.localScale().x;
     engine_->Tick(0.5f);
     ASSERT_FALSE(Coins().empty()) << "landed or gone too early";
@@ -173,7 +172,7 @@ TEST_F(PayoutBurst, NoReachKeepsTheCoinAtTheBurstPointUntilItFlies) {
     spreader.Spawn();
     Frames(1);
     FlyingCoin& coin = *Coins()[0];
-    while (coin.isSpread) {
+    while (coin.spreading()) {
         EXPECT_NEAR(glm::length(coin.transform().position() - spreader.transform().position()), 0.0f, 1e-3f);
         Frames(1);
     }
@@ -182,18 +181,18 @@ TEST_F(PayoutBurst, NoReachKeepsTheCoinAtTheBurstPointUntilItFlies) {
 TEST_F(PayoutBurst, ASpreaderWithoutAFlyingCoinIsBadData) {
     MakeEngine(test::GameAssetsDir());
     struct Case {
-        const char* spawnObject;
+        const char* coinTemplate;
         const char* error;  // empty: none
     } cases[] = {
         {R"("templates/payout/FlyingCoin.json")", ""},
-        {"null", "/objects/0/components/0/spawnObject: needs the flying coin's template"},
+        {"null", "/objects/0/components/0/coinTemplate: needs the flying coin's template"},
         {R"("templates/effects/Confetti.json")", "\"templates/effects/Confetti.json\" carries no FlyingCoin"},
     };
     for (const Case& c : cases) {
         std::vector<DataError> errors;
         SceneLoader::BuildScene("Bad", "scenes/Bad.json",
                                 std::string(R"({"objects": [{"name": "Spreader", "components": [)") +
-                                    R"({"type": "CoinBurst", "spawnObject": )" + c.spawnObject + "}]}]}",
+                                    R"({"type": "CoinBurst", "coinTemplate": )" + c.coinTemplate + "}]}]}",
                                 errors);
         std::string text;
         for (const DataError& e : errors) text += e.Text() + "\n";

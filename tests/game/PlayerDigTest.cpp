@@ -1,34 +1,43 @@
 // The character's look-out for ice blocks, the cracking of a block hit by
 // hit, its burst into pieces and the swing's events.
+#include "game/player/BreakableIce.h"
 #include "game/player/IceBlock.h"
 #include "game/player/SwingEvents.h"
-#include "game/player/BreakableIce.h"
 #include "platform/anim/Animator.h"
 #include "platform/fracture/FractureGeometry.h"
-#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/FloatingJoystick.h"
-#include "tests/game/PlayerWorld.h"
+#include "tests/game/LevelWorld.h"
 
 #include <functional>
 
 using namespace dt;
+using nlohmann::json;
 
 namespace {
 // A diggable block in front of the character: at z 1.2 its front face is 0.6 ahead.
-std::string Block(const std::string& changes = "", float z = 1.2f) {
-    return R"({"template": "templates/ice/IceBlock.json", "name": "Block", "position": [0, 0.55, )" +
-           std::to_string(z) + "]" + changes + "},";
+json Block(float z = 1.2f) {
+    return {{"template", "templates/ice/IceBlock.json"}, {"name", "Block"}, {"position", {0, 0.55, z}}};
+}
+json BlockOfHealth(int health) {
+    json block = Block();
+    block["components"] = json::array({{{"type", "FractureGeometry"}, {"health", health}}});
+    return block;
 }
 }  // namespace
 
-class PlayerDig : public test::PlayerWorld {
+class PlayerDig : public test::LevelWorld {
 protected:
-    Animator& animator() const { return *player().myAnimator; }
-    BreakableIce& cracking() const { return *player().fractureOn; }
-    GameObject& trail() const { return *player().trailWeapon; }
+    void Build(std::vector<json> objects = {}, const json& character = json::object()) {
+        Level level = CharacterLevel();
+        level.objects = std::move(objects);
+        level.character = character;
+        LevelWorld::Build(level);
+    }
+    Animator& animator() const { return *player().animator; }
+    BreakableIce& cracking() const { return *player().pickaxe; }
+    GameObject& trail() const { return *player().pickaxeTrail; }
     int CountObjects(const std::string& name) const {
         int n = 0;
         for (auto& o : engine_->activeScene()->objects()) n += o->name == name && o->IsAlive();
@@ -38,53 +47,55 @@ protected:
     // animation is held still: the hits come from the test.
     void LookOut() {
         animator().SetEnabled(false);
-        player().swing = false;
-        player().iceTrigger = nullptr;
-        cracking().Explosives = nullptr;
+        player().EndSwing();
+        cracking().target = nullptr;
         player().FixedUpdate();
     }
 };
 
 TEST_F(PlayerDig, LooksOutForADiggableBlockOnlyWhileStandingStill) {
+    json onLayer0 = Block(), onLayer3 = Block(), untagged = Block();
+    onLayer0["layer"] = 0;
+    onLayer3["layer"] = 3;
+    untagged["tag"] = "";
     struct Case {
         const char* what;
-        std::string objects;
-        std::function<void(Player&, LevelOutcome&)> before;
+        std::vector<json> objects;
+        std::function<void()> before;
         bool swings;
         bool hasTarget;
     } cases[] = {
-        {"a block ahead", Block(), {}, true, true},
-        {"running", Block(), [](Player& p, LevelOutcome&) { p.move = true; }, false, false},
-        {"mountain cleared", Block(), [](Player&, LevelOutcome& m) { m.dinoSave = true; }, false, false},
-        {"level lost", Block(), [](Player&, LevelOutcome& m) { m.dinoFail = true; }, false, false},
-        {"beyond the ray", Block("", 2.5f), {}, false, false},
-        {"block on layer 0", Block(R"(, "layer": 0)"), {}, false, false},
-        {"block on layer 3", Block(R"(, "layer": 3)"), {}, false, false},
-        {"not tagged IceCube", Block(R"(, "tag": "")"), {}, false, false},
+        {"a block ahead", {Block()}, {}, true, true},
+        {"running", {Block()}, [this] { Push(300, 0); }, false, false},
+        {"mountain cleared", {Block()}, [this] { FreeTheDinosaur(); }, false, false},
+        {"level lost", {Block()}, [this] { mountain().WallFell(); }, false, false},
+        {"beyond the ray", {Block(2.5f)}, {}, false, false},
+        {"block on layer 0", {onLayer0}, {}, false, false},
+        {"block on layer 3", {onLayer3}, {}, false, false},
+        {"not tagged IceCube", {untagged}, {}, false, false},
         {"tagged but no IceBlock, a block behind it",
-         Block("", 1.5f) +
-             R"({"name": "Plain", "tag": "IceCube", "layer": 8, "position": [0, 0.55, 0.7],
-                 "components": [{"type": "BoxCollider", "size": [1, 1, 0.2]}]},)",
+         {Block(1.5f), {{"name", "Plain"}, {"tag", "IceCube"}, {"layer", 8}, {"position", {0, 0.55, 0.7}},
+                        {"components", json::array({{{"type", "BoxCollider"}, {"size", {1, 1, 0.2}}}})}}},
          {}, false, false},
         {"an IceBlock but nothing to fracture",
-         R"({"name": "Block", "tag": "IceCube", "layer": 8, "position": [0, 0.55, 1.0],
-             "components": [{"type": "BoxCollider"}, {"type": "IceBlock"}]},)",
+         {{{"name", "Block"}, {"tag", "IceCube"}, {"layer", 8}, {"position", {0, 0.55, 1.0}},
+           {"components", json::array({{{"type", "BoxCollider"}}, {{"type", "IceBlock"}}})}}},
          {}, true, false},
     };
     for (const Case& c : cases) {
         Build(c.objects);
-        if (c.before) c.before(player(), mountain());
+        if (c.before) c.before();
         animator().SetBool("dig", false);
         trail().SetActive(false);
         LookOut();
         GameObject& block = Object("Block");
-        EXPECT_EQ(player().swing, c.swings) << c.what;
+        EXPECT_EQ(player().Swinging(), c.swings) << c.what;
         EXPECT_EQ(animator().GetBool("dig"), c.swings) << c.what;
         EXPECT_EQ(trail().activeSelf(), c.swings) << c.what;
-        EXPECT_EQ(player().iceTrigger == block.GetComponent<IceBlock>(), c.swings) << c.what;
-        EXPECT_EQ(static_cast<bool>(cracking().Explosives), c.hasTarget) << c.what;
+        EXPECT_EQ(player().blockBeingDug() == block.GetComponent<IceBlock>(), c.swings) << c.what;
+        EXPECT_EQ(static_cast<bool>(cracking().target), c.hasTarget) << c.what;
         if (c.hasTarget) {
-            EXPECT_EQ(cracking().Explosives.Get(), block.GetComponent<FractureGeometry>()) << c.what;
+            EXPECT_EQ(cracking().target.Get(), block.GetComponent<FractureGeometry>()) << c.what;
         }
     }
 }
@@ -93,7 +104,7 @@ TEST_F(PlayerDig, HitsCrackTheBlockAtTwoLevelsAndTheLastOneBreaksIt) {
     struct Case {
         const char* what;
         int health, damage;
-        bool swingStillOn;  // the character's iceTrigger is still the block
+        bool swingStillOn;  // the swing under way still digs the block
         int healthAfter;
         int look;  // 0 intact, 1 and 2 the cracked looks, -1 broken
         int cubes;
@@ -108,107 +119,103 @@ TEST_F(PlayerDig, HitsCrackTheBlockAtTwoLevelsAndTheLastOneBreaksIt) {
         {"negative damage heals it", 100, -5, true, 105, 1, 0},
     };
     for (const Case& c : cases) {
-        Build(Block(R"(, "components": [{"type": "FractureGeometry", "health": )" + std::to_string(c.health) + "}]"),
-              R"("punchingIceDamage": )" + std::to_string(c.damage) + ",");
+        Build({BlockOfHealth(c.health)}, {{"digDamage", c.damage}});
         LookOut();
-        ASSERT_TRUE(player().swing) << c.what;
-        if (!c.swingStillOn) player().iceTrigger = nullptr;
-        player().Digging();
+        ASSERT_TRUE(player().Swinging()) << c.what;
+        if (!c.swingStillOn) Push(300, 0);
+        player().Dig();
         GameObject& block = Object("Block");
         EXPECT_EQ(block.GetComponent<FractureGeometry>()->health, c.healthAfter) << c.what;
         const Asset<Material>& look = block.GetComponent<MeshRenderer>()->material();
         if (c.look > 0) {
-            EXPECT_EQ(look, c.look == 1 ? cracking().crackedMat01 : cracking().crackedMat02) << c.what;
+            EXPECT_EQ(look, c.look == 1 ? cracking().firstCrackMaterial : cracking().secondCrackMaterial) << c.what;
         }
         EXPECT_EQ(block.activeSelf(), c.look != -1) << c.what;
         GameObject* pieces = engine_->activeScene()->FindByPath("Block Pieces");
         ASSERT_NE(pieces, nullptr) << c.what;
         EXPECT_EQ(pieces->activeSelf(), c.look == -1) << c.what;
         Seconds(1.0);
-        EXPECT_EQ(player().blockCount, c.cubes) << c.what;
+        EXPECT_EQ(player().CarriedCount(), c.cubes) << c.what;
     }
 }
 
 TEST_F(PlayerDig, AHitOnABrokenBlockStillReleasesCubesButDoesNotBreakAgain) {
-    Build(Block(R"(, "components": [{"type": "FractureGeometry", "health": 20}])"));
+    Build({BlockOfHealth(20)});
     LookOut();
-    player().Digging();
+    player().Dig();
     GameObject& pieces = *engine_->activeScene()->FindByPath("Block Pieces");
     Vec3 scattered = pieces.transform().GetChild(0)->position();
-    player().Digging();  // a second hit event of the same swing
+    player().Dig();  // a second hit event of the same swing
     EXPECT_EQ(pieces.transform().GetChild(0)->position(), scattered) << "no second fracture, no second blast";
     Seconds(1.5);
-    EXPECT_EQ(player().blockCount, 2 * player().cubeInsCount);
-    cracking().CrackCube();  // the dinosaur's break finds the block gone too
+    EXPECT_EQ(player().CarriedCount(), 2 * player().cubesPerBlock);
+    cracking().BreakAtOnce();  // the dinosaur's break finds the block gone too
     EXPECT_FALSE(Object("Block").activeSelf());
 }
 
 TEST_F(PlayerDig, TheSwingEventsHitShowTheSparkAndEndTheSwing) {
-    Build(Block());
+    Build({Block()});
     LookOut();
     SwingEvents& model = Get<SwingEvents>("Player/Model");
-    FractureGeometry& target = *cracking().Explosives;
-    model.StartSeeCube();
-    model.SwingSeeCube();
-    EXPECT_EQ(target.health, 100 - player().punchingIceDamage);
+    FractureGeometry& target = *cracking().target;
+    model.SwingStarts();
+    model.SwingHits();
+    EXPECT_EQ(target.health, 100 - player().DigDamage());
     EXPECT_EQ(CountObjects("HitSparks"), 1);
 
-    mountain().dinoFail = true;
-    model.SwingSeeCube();
-    EXPECT_EQ(target.health, 100 - player().punchingIceDamage) << "after a loss hits do nothing";
+    mountain().WallFell();
+    model.SwingHits();
+    EXPECT_EQ(target.health, 100 - player().DigDamage()) << "after a loss hits do nothing";
     EXPECT_EQ(CountObjects("HitSparks"), 2) << "but the spark still shows";
 
-    model.EnableSeeCube();
-    EXPECT_FALSE(player().swing);
-    EXPECT_FALSE(player().iceTrigger);
+    model.SwingEnds();
+    EXPECT_FALSE(player().Swinging());
+    EXPECT_FALSE(player().blockBeingDug());
     EXPECT_FALSE(animator().GetBool("dig"));
     EXPECT_FALSE(trail().activeSelf());
-    EXPECT_EQ(cracking().Explosives.Get(), &target) << "the target block is kept";
+    EXPECT_EQ(cracking().target.Get(), &target) << "the target block is kept";
 }
 
 TEST_F(PlayerDig, RunningCancelsTheSwingAndAFingerAtTheCentreChangesNothing) {
-    Build(Block() + R"({"name": "Stick", "components": [{"type": "FloatingJoystick"}]},)", R"("joystick": "Stick",)");
+    Build({Block()});
     LookOut();
-    ASSERT_TRUE(player().swing);
-    FractureGeometry* target = cracking().Explosives.Get();
-    Joystick& stick = Get<FloatingJoystick>("Stick");
-    Vec2 finger(540, 600);
-    Input::Current().QueueDown(0, finger);
-    stick.Press(0, finger, 1.0f);
-    stick.Drag(finger + Vec2(300, 0));
-    Frames(1);
-    EXPECT_TRUE(player().move);
-    EXPECT_FALSE(player().swing);
-    EXPECT_FALSE(player().iceTrigger);
+    ASSERT_TRUE(player().Swinging());
+    FractureGeometry* target = cracking().target.Get();
+    Push(300, 0);
+    EXPECT_TRUE(player().Running());
+    EXPECT_FALSE(player().Swinging());
+    EXPECT_FALSE(player().blockBeingDug());
     EXPECT_FALSE(animator().GetBool("dig"));
     EXPECT_TRUE(animator().GetBool("run"));
     EXPECT_FALSE(trail().activeSelf());
-    EXPECT_EQ(cracking().Explosives.Get(), target);
+    EXPECT_EQ(cracking().target.Get(), target);
     EXPECT_NEAR(player().transform().forward().x, 1.0f, 1e-4f) << "faces the joystick's direction";
-    EXPECT_NEAR(player().rb->velocity().x, player().moveSpeed, 1e-3f);
+    EXPECT_NEAR(player().body->velocity().x, player().runSpeed, 1e-3f);
 
-    stick.Drag(finger);  // held at the centre
-    Frames(3);
-    EXPECT_TRUE(player().move);
-    EXPECT_GT(player().rb->velocity().x, 0.5f * player().moveSpeed) << "keeps its velocity";
+    Centre();  // held at the centre
+    Frames(2);
+    EXPECT_TRUE(player().Running());
+    EXPECT_GT(player().body->velocity().x, 0.5f * player().runSpeed) << "keeps its velocity";
 
-    Input::Current().QueueUp(0, finger);
-    stick.Release();
-    Frames(1);
-    EXPECT_FALSE(player().move);
+    LetGo();
+    EXPECT_FALSE(player().Running());
     EXPECT_FALSE(animator().GetBool("run"));
-    EXPECT_EQ(player().rb->velocity(), Vec3(0.0f));
+    EXPECT_EQ(player().body->velocity(), Vec3(0.0f));
 }
 
 TEST_F(PlayerDig, TheBlastPushesPiecesFromTheMiddleOfTheBoundsWithinTheRadius) {
-    Build(R"({"name": "Root", "position": [10, 0, 0], "children": [
-        {"name": "Near", "position": [1.5, 5, 0], "components": [{"type": "RigidBody", "useGravity": false}, {"type": "BoxCollider"}]},
-        {"name": "Far", "position": [-2, 5, 0], "components": [{"type": "RigidBody", "useGravity": false}, {"type": "BoxCollider"}]},
-        {"name": "Loose", "position": [0, 9, 0]}]},)");
-    cracking().Force = 100;
-    cracking().Radius = 2;
+    auto piece = [](const char* name, Vec3 at) {
+        json p = Point(name, at);
+        p["components"] = json::array({{{"type", "RigidBody"}, {"useGravity", false}}, {{"type", "BoxCollider"}}});
+        return p;
+    };
+    json root = Point("Root", {10, 0, 0});
+    root["children"] = json::array({piece("Near", {1.5f, 5, 0}), piece("Far", {-2, 5, 0}), Point("Loose", {0, 9, 0})});
+    Build({root});
+    cracking().blastForce = 100;
+    cracking().blastRadius = 2;
     Bounds bounds{Vec3(1, 5, 0), Vec3(2)};  // in the root's space: the centre is at (11, 5, 0)
-    cracking().Explode(Object("Root"), bounds);
+    cracking().Blast(Object("Root"), bounds);
     Frames(3);
     EXPECT_GT(Get<RigidBody>("Root/Near").velocity().x, 0.1f) << "0.5 from the centre: pushed away from it";
     EXPECT_EQ(Get<RigidBody>("Root/Far").velocity(), Vec3(0.0f)) << "3 from the centre: beyond the radius";

@@ -4,6 +4,7 @@
 // enemies stay where they are) so that only the character changes the wall.
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
+#include "game/flow/WallGauge.h"
 #include "game/player/Player.h"
 #include "game/player/BreakableIce.h"
 #include "game/wall/WallZone.h"
@@ -18,22 +19,21 @@
 
 using namespace dt;
 
-class PlayerRun : public test::GameRun {
-protected:};
+class PlayerRun : public test::GameRun {};
 
 TEST_F(PlayerRun, DigsABlockCarriesItsCubesAndLaysThemIntoTheWall) {
     StartGame();
     RunUntil(0.1);
     GameManager& gm = *GameManager::Instance();
-    gm.panelManager->ChangeState(Panels::HomePanel, false, 0);
+    gm.panelManager()->ChangeState(Panels::HomePanel, false, 0);
     gm.SetState(GameState::Play);
     Player& player = *gm.player;
     GameObject& block = Find("TestLevel/IceBlock00");
     FractureGeometry& ice = *block.GetComponent<FractureGeometry>();
     WallZone& wall = *Find("TestLevel/WallZone").GetComponent<WallZone>();
-    const size_t slots = wall.AllbackCubePositions.size();
-    const size_t standing = wall.backCubePositions02.size();
-    const int damage = player.punchingIceDamage;
+    const size_t slots = wall.slots.size();
+    const size_t standing = wall.LaidCount();
+    const int damage = player.DigDamage();
     const int health = ice.health;
     ASSERT_GT(damage, 0);
 
@@ -54,17 +54,18 @@ TEST_F(PlayerRun, DigsABlockCarriesItsCubesAndLaysThemIntoTheWall) {
         if (!block.activeSelf()) brokeAt = (f + 7) / 60.0;
     }
     ASSERT_GT(brokeAt, 0.0) << "the block never broke";
-    const BreakableIce& cracking = *player.fractureOn;
+    const BreakableIce& cracking = *player.pickaxe;
     ASSERT_EQ(hits.size(), static_cast<size_t>((health + damage - 1) / damage));
     for (const Hit& h : hits) {
         if (h.health <= 0) continue;
-        EXPECT_EQ(h.look, h.health > 60 ? cracking.crackedMat01 : cracking.crackedMat02) << h.health;
+        EXPECT_EQ(h.look, h.health > 60 ? cracking.firstCrackMaterial : cracking.secondCrackMaterial) << h.health;
     }
     EXPECT_TRUE(Find("TestLevel/IceBlock00 Pieces").activeSelf()) << "burst into pieces";
 
     RunUntil(brokeAt + 2.0);
-    ASSERT_EQ(player.blockCount, player.cubeInsCount) << "every released cube is carried";
-    for (const Ref<GameObject>& cube : player.blocks) EXPECT_TRUE(cube->GetComponent<MeshRenderer>()->enabled());
+    ASSERT_EQ(player.CarriedCount(), player.cubesPerBlock) << "every released cube is carried";
+    for (const Ref<GameObject>& cube : player.carriedCubes())
+        EXPECT_TRUE(cube->GetComponent<MeshRenderer>()->enabled());
 
     // Up and left into the wall zone, and stop there.
     double walk = brokeAt + 2.0;
@@ -75,10 +76,10 @@ TEST_F(PlayerRun, DigsABlockCarriesItsCubesAndLaysThemIntoTheWall) {
                   walk + 0.05, walk + 0.1, walk + 0.6);
     Script(lines);
     RunUntil(walk + 3.0);
-    EXPECT_TRUE(player.defensePos);
-    EXPECT_EQ(player.blockCount, 0);
-    const size_t laid = standing + static_cast<size_t>(player.cubeInsCount);
-    EXPECT_EQ(wall.backCubePositions02.size(), laid);
+    EXPECT_TRUE(player.InWallZone());
+    EXPECT_EQ(player.CarriedCount(), 0);
+    const size_t laid = standing + static_cast<size_t>(player.cubesPerBlock);
+    EXPECT_EQ(wall.LaidCount(), laid);
 
     // The gauge counted up once per laid cube, 0.2 s apart.
     std::vector<double> times;
@@ -96,6 +97,6 @@ TEST_F(PlayerRun, DigsABlockCarriesItsCubesAndLaysThemIntoTheWall) {
     char final[16];
     std::snprintf(final, sizeof final, "%d%%",
                   static_cast<int>(std::lrint(100.0f * static_cast<float>(laid) / static_cast<float>(slots))));
-    EXPECT_EQ(gm.percentText->text(), final);
+    EXPECT_EQ(gm.GetComponent<WallGauge>()->percent->text(), final);
     EXPECT_FALSE(Traced(R"("ev":"log","level":"error")")) << TraceText();
 }

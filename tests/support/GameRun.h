@@ -30,6 +30,14 @@ protected:
     // JSON lines of script actions, times counted from the start of the run.
     void Script(const std::string& lines);
     void RunUntil(double seconds);
+    // One frame more.
+    void Frame() { RunUntil(static_cast<double>(frame_ + 1) / 60.0); }
+    // Runs frames until done() holds, for at most seconds; whether it held.
+    template <class Done>
+    bool FramesUntil(Done done, double seconds) {
+        for (int f = 0; f < seconds * 60 && !done(); ++f) Frame();
+        return done();
+    }
 
     // The object at a path of the active scene (a failure when there is none).
     GameObject& Find(const std::string& path) const;

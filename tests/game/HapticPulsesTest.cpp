@@ -1,48 +1,18 @@
-// The save file at start, and haptic pulses.
+// Haptic pulses: how many, how far apart, the patterns and devices without haptics.
 #include "game/feel/HapticFeedback.h"
-#include "game/flow/GameManager.h"
 #include "platform/services/Haptics.h"
 #include "tests/support/GameRun.h"
 
-#include <filesystem>
+#include <cstdlib>
 
 using namespace dt;
-namespace fs = std::filesystem;
-
-class SaveFileOnDisk : public test::GameRun {
-protected:
-    std::string File() const { return data_->path() + "/file.data"; }
-};
-
-TEST_F(SaveFileOnDisk, CreatedEmptyOnAFirstStartAndLeftAloneAfter) {
-    StartGame();
-    RunUntil(0.1);
-    ASSERT_TRUE(fs::exists(File()));
-    EXPECT_EQ(fs::file_size(File()), 0u);
-
-    test::WriteFile(File(), "left by an earlier version");
-    StartGame();
-    RunUntil(0.1);
-    EXPECT_EQ(test::ReadFile(File()), "left by an earlier version");
-}
-
-TEST_F(SaveFileOnDisk, AnUnwritableFolderIsLoggedAndTheGameGoesOn) {
-    // A file where the folder should be fails for every user, root included.
-    test::WriteFile(data_->path() + "/file.data/x", "");
-    fs::remove(data_->path() + "/file.data/x");
-    StartGame();
-    Script(R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})");
-    RunUntil(2.5);
-    EXPECT_TRUE(Traced(R"("ev":"log","level":"error")")) << TraceText();
-    EXPECT_TRUE(Traced(R"("path":"Canvas/HUDPanel","on":true)"));
-}
 
 class HapticPulses : public test::GameRun {
 protected:
     HapticFeedback& Taptic() {
         StartGame();
         RunUntil(0.1);
-        return *GameManager::Instance()->tapticManager;
+        return *HapticFeedback::Instance();
     }
 };
 

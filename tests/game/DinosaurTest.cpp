@@ -1,64 +1,65 @@
 // The player's dinosaur: breaking free, taking its rider, being driven with
 // the joystick, and killing the enemies it touches until the level is won.
 #include "game/economy/Wallet.h"
+#include "game/monsters/Dino.h"
 #include "game/player/Player.h"
-#include "game/flow/PanelManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/FloatingJoystick.h"
-#include "tests/game/MonsterWorld.h"
+#include "tests/game/LevelWorld.h"
 
 using namespace dt;
+using nlohmann::json;
 
-class DinoTest : public test::MonsterWorld {
+class Dinosaur : public test::LevelWorld {
 protected:
-    void BuildWithDino(const std::string& enemies = "") {
-        Level level(2, R"("E1")");
-        level.dino = R"("Dino")";
-        level.objects = (enemies.empty() ? Enemy("E1", "[0, 0.8, -6]") : enemies) +
-                        R"({"template": "templates/monsters/Dino.json", "name": "Dino", "position": [0, 0.8, 6],
-                            "components": [{"type": "Dino", "targetRot": "Facing"}]},
-                           {"name": "Facing", "rotation": [0, 180, 0]},)";
-        Build(level);
+    void BuildWithDino(std::vector<json> enemies = {Enemy("E1", {0, 0.8f, -6})}) {
+        json facing = Point("Facing", {0, 0, 0});
+        facing["rotation"] = {0, 180, 0};
+        Build({.wall = Wall{.startingCubes = 2},
+               .enemies = std::move(enemies),
+               .objects = {FrozenDino({{"facing", "Facing"}}), facing}});
     }
     Dino& dino() const { return Get<Dino>("Dino"); }
-    // A finger on the joystick, pushed by (dx, dy) pixels.
-    void Push(float dx, float dy) {
-        Input::Current().QueueDown(0, {540, 800});
-        Input::Current().QueueMove(0, {540 + dx, 800 + dy});
-        Frames(1);
+    // The level's story up to the ride: the dinosaur is freed, calls the
+    // character, which runs to it and climbs on.
+    void Ride() {
+        gm().SetState(GameState::Play);
+        FreeTheDinosaur();
+        ASSERT_GT(RunUntil([&] { return dino().Driven(); }, 10.0), 0.0) << "the ride never began";
     }
 };
 
-TEST_F(DinoTest, BreakingFreeTakes4Point6SecondsToCallTheRider) {
+TEST_F(Dinosaur, BreakingFreeTakes4Point6SecondsToCallTheRider) {
     BuildWithDino();
     Dino& d = dino();
+    gm().SetState(GameState::Play);  // the character answers the call
     Object("Cameras/camera01").SetActive(true);
     GameObject& shell = Object("Dino/Shell");
     MeshRenderer& body = Get<MeshRenderer>("Dino/Model/Body");
-    ASSERT_FALSE(d.myAnimator->enabled()) << "frozen";
-    ASSERT_TRUE(d.myCollider->isTrigger());
-    ASSERT_FALSE(d.rb->useGravity());
+    ASSERT_FALSE(d.animator->enabled()) << "frozen";
+    ASSERT_TRUE(d.bodyCollider->isTrigger());
+    ASSERT_FALSE(d.body->useGravity());
 
-    d.Alive = true;
+    FreeTheDinosaur();
     Frames(1);
     const double start = Now();
-    EXPECT_FALSE(d.Alive);
+    EXPECT_FALSE(d.WakePending());
     EXPECT_FALSE(Object("WallCubes").activeSelf()) << "the wall is hidden";
     EXPECT_FALSE(Object("Cameras/camera01").activeSelf());
     EXPECT_TRUE(Object("Cameras/camera02").activeSelf());
 
+    const Vec3 standing = player().transform().position();
     double cracked = -1, thawed = -1, roused = -1, turning = -1, called = -1;
     while (called < 0 && Now() < start + 6.0) {
         Frames(1);
         if (cracked < 0 && !shell.activeSelf()) cracked = Now() - start;
-        if (thawed < 0 && body.material() == d.myMat) thawed = Now() - start;
-        if (roused < 0 && d.myAnimator->enabled()) roused = Now() - start;
-        if (turning < 0 && d.rotating) turning = Now() - start;
-        if (gm().player->moveTRex) called = Now() - start;
+        if (thawed < 0 && body.material() == d.freedMaterial) thawed = Now() - start;
+        if (roused < 0 && d.animator->enabled()) roused = Now() - start;
+        if (turning < 0 && d.TurningToFacing()) turning = Now() - start;
+        // The character sets off on the frame after the call.
+        if (player().transform().position() != standing) called = Now() - 1 / 60.0 - start;
     }
     EXPECT_NEAR(cracked, 2.0, 1e-3);
     EXPECT_NEAR(thawed, 2.0, 1e-3);
@@ -69,27 +70,26 @@ TEST_F(DinoTest, BreakingFreeTakes4Point6SecondsToCallTheRider) {
         << "turned most of the way to its facing";
 
     // The character reaches it and the ride begins a second later.
-    d.ExampleCoroutine02();
+    ASSERT_GT(RunUntil([&] { return !player().gameObject().activeSelf(); }, 5.0), 0.0) << "never climbed on";
     EXPECT_TRUE(Object("HUD/TipObject").activeSelf());
     Seconds(0.95);
-    EXPECT_FALSE(d.move);
+    EXPECT_FALSE(d.Driven());
     Seconds(0.1);
-    EXPECT_TRUE(d.move);
-    EXPECT_FALSE(d.rotating);
-    EXPECT_TRUE(d.rb->useGravity());
-    EXPECT_FALSE(d.myCollider->isTrigger());
+    EXPECT_TRUE(d.Driven());
+    EXPECT_FALSE(d.TurningToFacing());
+    EXPECT_TRUE(d.body->useGravity());
+    EXPECT_FALSE(d.bodyCollider->isTrigger());
     EXPECT_FALSE(Object("Cameras/camera02").activeSelf());
     EXPECT_TRUE(Object("Cameras/camera03").activeSelf());
-    EXPECT_EQ(d.joystick, gm().joystick);
-    EXPECT_TRUE(mountain().killingTime);
+    EXPECT_EQ(d.joystick(), gm().joystick);
+    EXPECT_TRUE(mountain().KillingTime());
 }
 
-TEST_F(DinoTest, DrivenAtOneSpeedWhateverThePushAndStoppedWhenLetGo) {
+TEST_F(Dinosaur, DrivenAtOneSpeedWhateverThePushAndStoppedWhenLetGo) {
     BuildWithDino();
     Dino& d = dino();
-    d.joystick = gm().joystick;
-    d.move = true;
-    d.myAnimator->SetEnabled(true);
+    Ride();
+    d.body->SetKinematic(true);  // only the drive moves it: no settling on the ground between two frames
     struct Case {
         Vec2 push;
         Vec3 heading;
@@ -100,55 +100,56 @@ TEST_F(DinoTest, DrivenAtOneSpeedWhateverThePushAndStoppedWhenLetGo) {
         Vec3 before = d.transform().position();
         Frames(1);
         Vec3 step = d.transform().position() - before;
-        EXPECT_NEAR(glm::length(step), d.speed / 60.0f, 1e-4);
+        EXPECT_NEAR(glm::length(step), d.rideSpeed / 60.0f, 1e-4);
         EXPECT_NEAR(glm::dot(glm::normalize(step), c.heading), 1.0f, 1e-4);
-        EXPECT_TRUE(d.myAnimator->GetBool("run"));
+        EXPECT_TRUE(d.animator->GetBool("run"));
 
         // Back to the centre with the finger down: nothing changes.
-        Input::Current().QueueMove(0, {540, 800});
-        Frames(1);
+        Centre();
         before = d.transform().position();
         Frames(1);
         EXPECT_EQ(d.transform().position(), before);
-        EXPECT_TRUE(d.myAnimator->GetBool("run"));
+        EXPECT_TRUE(d.animator->GetBool("run"));
 
-        Input::Current().QueueUp(0, {540, 800});
-        Frames(1);
-        EXPECT_FALSE(d.myAnimator->GetBool("run"));
-        EXPECT_EQ(d.rb->velocity(), Vec3(0.0f));
+        LetGo();
+        EXPECT_FALSE(d.animator->GetBool("run"));
+        EXPECT_EQ(d.body->velocity(), Vec3(0.0f));
     }
 }
 
-TEST_F(DinoTest, EachTouchedEnemyDiesForTenCoinsAndTheLastOneWins) {
-    std::string enemies;
-    for (int i = 1; i <= 3; ++i)
-        enemies += R"({"name": "E)" + std::to_string(i) + R"(", "tag": "Enemy", "position": [)" + std::to_string(i * 2) +
-                   R"(, 0.8, 0], "components": [{"type": "Monster", "bloodPool": "templates/monsters/BloodPool.json"},
-                     {"type": "BoxCollider", "isTrigger": true}]},)";
+TEST_F(Dinosaur, EachTouchedEnemyDiesForTenCoinsAndTheLastOneWins) {
+    std::vector<json> enemies;
+    for (int i = 1; i <= 3; ++i) {
+        json e = Enemy("E" + std::to_string(i), {static_cast<float>(i * 2), 0.8f, 0},
+                       {{"bloodPool", "templates/monsters/BloodPool.json"}});
+        e["components"].push_back({{"type", "BoxCollider"}, {"isTrigger", true}});
+        enemies.push_back(e);
+    }
     BuildWithDino(enemies);
     Object("HUD").SetActive(true);
     Dino& d = dino();
-    gm().enemyCount = 3;
-    d.move = true;
-    Wallet& coins = *gm().coinManager;
+    for (int i = 0; i < 3; ++i) mountain().CountInEnemy();
+    Ride();
+    d.animator->SetEnabled(false);  // held still: the blows come from the test
+    Wallet& coins = *Wallet::Instance();
     auto touch = [&](const std::string& name) { d.OnTriggerStay(Get<BoxCollider>(name)); };
 
     touch("Player");
-    EXPECT_FALSE(d.monsterEnemy) << "only enemies";
+    EXPECT_FALSE(d.prey()) << "only enemies";
     for (int kill = 1; kill <= 3; ++kill) {
         SCOPED_TRACE(kill);
         std::string name = "E" + std::to_string(kill), next = "E" + std::to_string(kill % 3 + 1);
         Monster& e = enemy(name);
-        e.escape = true;
+        ASSERT_TRUE(e.Fleeing()) << "from the free dinosaur";
         touch(name);
-        EXPECT_EQ(d.monsterEnemy.Get(), &e);
-        EXPECT_FALSE(d.move);
-        EXPECT_FALSE(e.escape);
+        EXPECT_EQ(d.prey(), &e);
+        EXPECT_FALSE(d.Driven());
+        EXPECT_FALSE(e.Fleeing());
         if (kill < 3) touch(next);  // a second enemy during the attack: nothing
-        EXPECT_EQ(d.monsterEnemy.Get(), &e);
+        EXPECT_EQ(d.prey(), &e);
 
-        d.Attacked();
-        EXPECT_EQ(d.killEnemy, kill);
+        d.StrikeLands();
+        EXPECT_EQ(d.Kills(), kill);
         EXPECT_EQ(coins.LevelCoin(), 10 * kill);
         Ref<BoxCollider> collider = e.GetComponent<BoxCollider>();
         Frames(1);
@@ -157,15 +158,15 @@ TEST_F(DinoTest, EachTouchedEnemyDiesForTenCoinsAndTheLastOneWins) {
         for (GameObject* r : engine_->activeScene()->Roots())
             pooled |= r->name == "BloodPool" && r->transform().position() == e.transform().position() + Vec3(0, 0.01f, 0);
         EXPECT_TRUE(pooled);
-        d.AttackEnd();
-        EXPECT_EQ(d.move, kill < 3) << "control comes back until the last kill";
+        d.StrikeEnds();
+        EXPECT_EQ(d.Driven(), kill < 3) << "control comes back until the last kill";
     }
     // The victory: the state 2.5 s after the last blow, the panel a second later.
     const double blow = Now() - 1 / 60.0;
     EXPECT_TRUE(Object("Cameras/camera04").activeSelf());
     double state = RunUntil([&] { return gm().CheckState(GameState::Completed); }, 3.0);
-    EXPECT_TRUE(Object("Effects/Part01").activeSelf());
-    EXPECT_TRUE(Object("Effects/Part02").activeSelf());
+    EXPECT_TRUE(Object("Effects/Confetti01").activeSelf());
+    EXPECT_TRUE(Object("Effects/Confetti02").activeSelf());
     double panel = RunUntil([&] { return Object("LevelComplete").activeSelf(); }, 2.0);
     EXPECT_NEAR(state - blow, 2.5, 1e-3);
     EXPECT_NEAR(panel - state, 1.0, 1e-3);
