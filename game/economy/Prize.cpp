@@ -10,7 +10,7 @@
 namespace dt {
 
 void Prize::Reflect(Fields<Prize>& f) {
-    f.Field("type", &Prize::type)
+    f.Field("prizeType", &Prize::prizeType)
         .Field("coinBurst", &Prize::coinBurst)
         .Field("coinText", &Prize::coinText)
         .Field("minRange", &Prize::minRange)
@@ -26,7 +26,7 @@ void Prize::Validate(DataProblems& problems) const {
 // The first time the prize is shown.
 void Prize::Start() {
     shown_ = true;
-    if (type == PrizeType::Best) return;
+    if (prizeType == PrizeType::Best) return;
     SetCoin();
     if (coinBurst) coinBurst->Spawn();
 }

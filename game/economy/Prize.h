@@ -19,7 +19,7 @@ enum class PrizeType : int32_t { Normal = 0, Best = 1 };
 
 class Prize : public Component {
 public:
-    PrizeType type = PrizeType::Normal;
+    PrizeType prizeType = PrizeType::Normal;  // "prizeType" in scene data: "type" names the class
     Ref<CoinBurst> coinBurst;
     Ref<Text> coinText;  // shows the rolled amount
     int minRange = 0;    // the smallest amount

@@ -57,18 +57,18 @@ void ChestPanel::Validate(DataProblems& problems) const {
 void ChestPanel::OnEnable() {
     current = this;
     Chest::Counted.Add<&ChestPanel::Refresh>(this);
-    Wallet::Changed.Add<&ChestPanel::OfferKeys>(this);
+    Wallet::Changed.Add<&ChestPanel::ShowWallet>(this);
 }
 
 void ChestPanel::OnDisable() {
     if (current.Get() == this) current = nullptr;
     Chest::Counted.Remove<&ChestPanel::Refresh>(this);
-    Wallet::Changed.Remove<&ChestPanel::OfferKeys>(this);
+    Wallet::Changed.Remove<&ChestPanel::ShowWallet>(this);
 }
 
 void ChestPanel::Start() {
     if (keyPriceText) keyPriceText->SetText(std::to_string(keyPrice));
-    OfferKeys();
+    ShowWallet();
     PlaceBestPrizes();
     HandOutPrizes();
     Refresh();
@@ -99,17 +99,19 @@ void ChestPanel::HandOutPrizes() {
 // After set-up and after every counted prize: the counter shows the wallet,
 // and while keys are left a new idle wave starts.
 void ChestPanel::Refresh() {
-    if (coinText)
-        if (Wallet* wallet = Wallet::Instance()) coinText->SetText(std::to_string(wallet->GetTotalCoin()));
+    ShowWallet();
     if (keyCount_ > 0) runIdle = true;
     IdleWave();
 }
 
-// Three more keys are for sale only to a wallet that holds their price.
-void ChestPanel::OfferKeys() {
-    Button* button = additionalKeyButton ? additionalKeyButton->GetComponent<Button>() : nullptr;
+// On every change of the wallet too: the counter follows a purchase, and
+// three more keys are for sale only to a wallet that holds their price.
+void ChestPanel::ShowWallet() {
     Wallet* wallet = Wallet::Instance();
-    if (button && wallet) button->interactable = wallet->GetTotalCoin() >= keyPrice;
+    if (!wallet) return;
+    if (coinText) coinText->SetText(std::to_string(wallet->GetTotalCoin()));
+    if (Button* button = additionalKeyButton ? additionalKeyButton->GetComponent<Button>() : nullptr)
+        button->interactable = wallet->GetTotalCoin() >= keyPrice;
 }
 
 // Waves do not know of each other; runIdle is read only between passes.

@@ -58,7 +58,7 @@ private:
     void PlaceBestPrizes();
     void HandOutPrizes();
     void Refresh();
-    void OfferKeys();
+    void ShowWallet();
     Sequence IdleWave();
     Sequence ChangeActive(float time, Ref<GameObject> object, bool value);
     Sequence ChangeInteractable(bool value, float time);
