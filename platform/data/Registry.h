@@ -118,7 +118,7 @@ struct FieldCodec<std::vector<V>> {
             ctx.Push(i);
             std::string e;
             if (!FieldCodec<V>::Read(v[i], j[i], ctx, e)) {
-                ctx.Error(e);
+                if (!e.empty()) ctx.Error(e);  // an element made of parts reports its own
                 ok = false;
             }
             ctx.Pop();

@@ -80,7 +80,7 @@ TEST_F(ChestRoomData, TheValidatorRefusesARoomPlayWouldTripOver) {
         Json scene = PlayableRoom();
         c.spoil(scene["objects"][0]);
         std::vector<std::string> problems = Problems(scene);
-        ASSERT_EQ(problems.size(), 1u) << c.what;
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << testing::PrintToString(problems);
         EXPECT_NE(problems[0].find("room.json: " + c.field + ": "), std::string::npos) << c.what << ": " << problems[0];
     }
 }
