@@ -76,9 +76,9 @@ std::string Fixed(double value) {
 }  // namespace
 
 const std::vector<std::string>& AutoPlayer::Moments() {
-    static const std::vector<std::string> names = {"play", "broken", "laid",  "coin", "freed", "ride",   "kill",
-                                                   "won",  "lost",   "continue", "room", "chest", "keys", "thanks",
-                                                   "replay"};
+    static const std::vector<std::string> names = {"play", "broken", "laid", "coin",   "freed",
+                                                   "ride", "kill",   "won",  "lost",   "continue",
+                                                   "room", "chest",  "keys", "thanks", "replay"};
     return names;
 }
 
@@ -393,8 +393,7 @@ void AutoPlayer::StartTask(Task task, int block) {
         const LevelView::Block& b = view_.blocks[static_cast<size_t>(block)];
         view_.DigSpot(b, at, player.digReach, paths_, spot_);
         goal_ = spot_.at;
-        double hits =
-            std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.DigDamage(), 1)));
+        double hits = std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.DigDamage(), 1)));
         taskDeadline_ =
             now_ + glm::distance(at, goal_) * kDetour / std::max(player.runSpeed, 0.1f) + hits * kSwing + kTaskMargin;
     } else if (task == Task::Collect) {

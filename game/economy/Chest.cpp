@@ -14,16 +14,7 @@ constexpr float kIdleLength = 1.0f;
 constexpr float kOpening = 1.0f;  // the open animation plays before the prize shows
 // The prize's coins land 1.6 to 2.0 s after the burst: the credit falls among them.
 constexpr float kLanding = 1.9f;
-
-void NothingCounted() {}
-Event MakeCountedEvent() {
-    Event e;
-    e.Add(&NothingCounted);
-    return e;
-}
 }  // namespace
-
-Event Chest::Counted = MakeCountedEvent();
 
 void Chest::Reflect(Fields<Chest>& f) {
     f.Field("prizes", &Chest::prizes)

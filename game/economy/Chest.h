@@ -31,12 +31,12 @@ struct PrizePiece {
 class Chest : public Component {
 public:
     // Raised once a chosen chest has credited its prize; the room listens.
-    static Event Counted;
+    static inline Event Counted;
 
     std::vector<PrizePiece> prizes;
-    Ref<Animator> animator;        // "state": AnimationState
-    Ref<GameObject> container;     // where the prize copy goes
-    Ref<GameObject> closedGraphic; // hidden when the prize shows
+    Ref<Animator> animator;         // "state": AnimationState
+    Ref<GameObject> container;      // where the prize copy goes
+    Ref<GameObject> closedGraphic;  // hidden when the prize shows
 
     bool IsOpened() const { return opened; }
     // Shown and not yet credited.

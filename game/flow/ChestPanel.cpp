@@ -47,8 +47,8 @@ void ChestPanel::Reflect(Fields<ChestPanel>& f) {
 // out together only when the chests come in threes.
 void ChestPanel::Validate(DataProblems& problems) const {
     if (chests.empty() || chests.size() % kKeysAtATime != 0)
-        problems.push_back({"chests", "holds " + std::to_string(chests.size()) +
-                                          " chests; the room needs a positive multiple of 3"});
+        problems.push_back(
+            {"chests", "holds " + std::to_string(chests.size()) + " chests; the room needs a positive multiple of 3"});
     if (keys.size() < kKeysAtATime)
         problems.push_back({"keys", "holds " + std::to_string(keys.size()) + " key icons; the room needs at least 3"});
     if (keyPrice < 0) problems.push_back({"keyPrice", "must not be below 0"});
@@ -179,7 +179,9 @@ void ChestPanel::CallbackHandler() {
     ChangeInteractable(true, 0.0f);
 }
 
-void ChestPanel::NoThanks() { Replay(0.0f); }
+void ChestPanel::NoThanks() {
+    Replay(0.0f);
+}
 
 // ---- timed steps --------------------------------------------------------------------
 

@@ -245,7 +245,8 @@ private:
     }
     static std::string MemberNames() {
         std::string names;
-        std::apply([&](const auto&... m) { ((names += std::string(" ") + m.name), ...); }, RecordMembers<R>::members);
+        std::apply([&](const auto&... m) { ((names += std::string(" ") + m.name), ...); },
+                   RecordMembers<R>::members);
         return names;
     }
 };

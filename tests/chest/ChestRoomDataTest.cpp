@@ -27,13 +27,12 @@ protected:
         Json room = {{"name", "Room"}, {"children", Json::array()}};
         Json panel = {{"type", "ChestPanel"}, {"chests", Json::array()}, {"keys", Json::array()}};
         for (const char* name : {"Left", "Middle", "Right"}) {
-            room["children"].push_back(
-                {{"name", name},
-                 {"components",
-                  {{{"type", "Chest"},
-                    {"prizes",
-                     {{{"type", "Normal"}, {"template", "templates/chest/CoinPrize.json"}},
-                      {{"type", "Best"}, {"template", "templates/chest/BestPrize.json"}}}}}}}});
+            room["children"].push_back({{"name", name},
+                                        {"components",
+                                         {{{"type", "Chest"},
+                                           {"prizes",
+                                            {{{"type", "Normal"}, {"template", "templates/chest/CoinPrize.json"}},
+                                             {{"type", "Best"}, {"template", "templates/chest/BestPrize.json"}}}}}}}});
             room["children"].push_back({{"name", std::string("Key") + name}});
             panel["chests"].push_back(std::string("Room/") + name);
             panel["keys"].push_back(std::string("Room/Key") + name);
@@ -65,14 +64,17 @@ TEST_F(ChestRoomData, TheValidatorRefusesARoomPlayWouldTripOver) {
         {"a chest without a Best prize", [](Json& r) { r["children"][0]["components"][0]["prizes"].erase(1); },
          "/objects/0/children/0/components/0/prizes"},
         {"a prize template without Prize",
-         [](Json& r) { r["children"][2]["components"][0]["prizes"][0]["template"] = "templates/payout/FlyingCoin.json"; },
+         [](Json& r) {
+             r["children"][2]["components"][0]["prizes"][0]["template"] = "templates/payout/FlyingCoin.json";
+         },
          "/objects/0/children/2/components/0/prizes/0/template"},
         {"a prize entry with a misspelt member",
          [](Json& r) { r["children"][4]["components"][0]["prizes"][1]["tempalte"] = "templates/chest/BestPrize.json"; },
          "/objects/0/children/4/components/0/prizes/1/tempalte"},
         {"minRange above maxRange",
          [](Json& r) {
-             r["children"].push_back({{"name", "Prize"}, {"components", {{{"type", "Prize"}, {"minRange", 61}, {"maxRange", 20}}}}});
+             r["children"].push_back(
+                 {{"name", "Prize"}, {"components", {{{"type", "Prize"}, {"minRange", 61}, {"maxRange", 20}}}}});
          },
          "/objects/0/children/6/components/0/minRange"},
     };

@@ -54,7 +54,8 @@ protected:
         int sum = 0;
         for (const std::string& line : trace()) {
             auto j = nlohmann::json::parse(line);
-            if (j["ev"] == "text" && j["path"].get<std::string>().ends_with("/Amount")) sum += std::stoi(j["value"].get<std::string>());
+            if (j["ev"] == "text" && j["path"].get<std::string>().ends_with("/Amount"))
+                sum += std::stoi(j["value"].get<std::string>());
         }
         return sum;
     }
