@@ -39,8 +39,6 @@ public:
     Ref<GameObject> closedGraphic;  // hidden when the prize shows
 
     bool IsOpened() const { return opened; }
-    // Shown and not yet credited.
-    bool CreditDue() const { return opened && !counted && prize_ && prize_->Shown(); }
     const Prize* prize() const { return prize_.Get(); }
 
     // The room hands out the prizes when it starts: 1 for the Best prize, 0 for a Normal one.
@@ -56,6 +54,8 @@ public:
     void Validate(DataProblems& problems) const;
 
 private:
+    // Shown and not yet credited.
+    bool CreditDue() const { return opened && !counted && prize_ && prize_->Shown(); }
     Sequence StopIdle();
     Sequence CreditAfterLanding();
     void Reveal();

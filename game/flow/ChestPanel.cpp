@@ -68,7 +68,6 @@ void ChestPanel::OnDisable() {
 
 void ChestPanel::Start() {
     if (keyPriceText) keyPriceText->SetText(std::to_string(keyPrice));
-    ShowWallet();
     PlaceBestPrizes();
     HandOutPrizes();
     Refresh();
