@@ -1,6 +1,8 @@
 #include "app/autoplay/AutoPlayer.h"
 
+#include "game/economy/Chest.h"
 #include "game/economy/Coin.h"
+#include "game/flow/ChestPanel.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelOutcome.h"
 #include "game/monsters/Dino.h"
@@ -22,9 +24,13 @@ namespace dt {
 
 namespace {
 const std::string kPlay = "HomePanel.Play", kEarn = "LevelCompletePanel.Earn", kReplay = "GameOverPanel.Replay";
+const std::string kChooseChest = "ChestPanel.ChooseChest", kBuyKeys = "ChestPanel.BuyKeys",
+                  kNoThanks = "ChestPanel.NoThanks";
 
 // A button that was tapped and is still there is tapped again after this long.
 constexpr double kTapAgain = 1.5;
+// A player takes the chest room in for a moment before the first tap.
+constexpr double kLookAround = 1.0;
 // Reaching a waypoint on the way, and the end of a walk.
 constexpr float kWaypointReach = 0.2f, kArrive = 0.12f, kArriveInZone = 0.35f;
 // Plans are renewed this often (obstacles come and go), and the obstacles
@@ -70,8 +76,9 @@ std::string Fixed(double value) {
 }  // namespace
 
 const std::vector<std::string>& AutoPlayer::Moments() {
-    static const std::vector<std::string> names = {"play", "broken", "laid", "coin",     "freed", "ride",
-                                                   "kill", "won",    "lost", "continue", "replay"};
+    static const std::vector<std::string> names = {"play", "broken", "laid", "coin",   "freed",
+                                                   "ride", "kill",   "won",  "lost",   "continue",
+                                                   "room", "chest",  "keys", "thanks", "replay"};
     return names;
 }
 
@@ -101,7 +108,7 @@ void AutoPlayer::SceneLoaded(Scene&) {
     skipUntil_.clear();
     coinTaken_.clear();
     playedAt_ = -1.0;
-    looked_ = freed_ = riding_ = won_ = lost_ = false;
+    looked_ = freed_ = riding_ = won_ = lost_ = inRoom_ = boughtKeys_ = false;
     laidBefore_ = laidBatch_ = kills_ = 0;
     pendingUntil_ = obstaclesDue_ = 0.0;
     obstaclesFor_ = nullptr;
@@ -139,6 +146,10 @@ void AutoPlayer::EndFrame() {
             levelTimes_.push_back(now_ - playedAt_);
             Moment("won", "level won, " + Fixed(now_ - playedAt_) + " s after play");
         }
+        if (const ChestPanel* room = ChestPanel::Current()) {
+            PlayChestRoom(*room);
+            return;
+        }
         if (PressButton(kEarn)) Moment("continue", "pressed continue");
         return;
     }
@@ -164,17 +175,47 @@ void AutoPlayer::EndFrame() {
     }
 }
 
-bool AutoPlayer::PressButton(const std::string& op) {
+bool AutoPlayer::PressButton(const std::string& op, const int* arg) {
     if (finger_.held()) {
         finger_.Lift();
         return false;
     }
     const UiSystem* ui = UiSystem::Current();
-    if (!ui || finger_.busy() || now_ < nextTap_ || !ui->FindBoundButton(op, nullptr)) return false;
+    if (!ui || finger_.busy() || now_ < nextTap_ || !ui->FindBoundButton(op, arg)) return false;
     Vec2 centre(0.0f);
-    if (!FindBoundButtonCenter(op, nullptr, centre).empty() || !finger_.Tap(centre)) return false;
+    if (!FindBoundButtonCenter(op, arg, centre).empty() || !finger_.Tap(centre)) return false;
     nextTap_ = now_ + kTapAgain;
     return true;
+}
+
+// ---- the chest room after a bonus level ----------------------------------------------
+
+// Taps the closed chests in order while keys are left; once they run out it
+// buys three more keys (once a room) when the wallet holds their price, and
+// otherwise says no thanks.
+void AutoPlayer::PlayChestRoom(const ChestPanel& room) {
+    if (!inRoom_) {
+        inRoom_ = true;
+        nextTap_ = std::max(nextTap_, now_ + kLookAround);
+        Moment("room", "the chest room, " + std::to_string(room.keyCount()) + " keys");
+    }
+    if (room.keyCount() > 0) {
+        for (int i = 0; i < static_cast<int>(room.chests.size()); ++i) {
+            const Chest* chest = room.chests[static_cast<size_t>(i)].Get();
+            if (!chest || chest->IsOpened()) continue;
+            if (PressButton(kChooseChest, &i))
+                Moment("chest", "opened chest " + std::to_string(i) + ", " + std::to_string(room.keyCount() - 1) +
+                                    (room.keyCount() == 2 ? " key left" : " keys left"));
+            return;
+        }
+        return;
+    }
+    if (!boughtKeys_ && PressButton(kBuyKeys)) {
+        boughtKeys_ = true;
+        Moment("keys", "bought three keys for " + std::to_string(room.keyPrice) + " coins");
+        return;
+    }
+    if (PressButton(kNoThanks)) Moment("thanks", "pressed no thanks");
 }
 
 // ---- defending the wall and digging the mountain ------------------------------------
@@ -352,8 +393,7 @@ void AutoPlayer::StartTask(Task task, int block) {
         const LevelView::Block& b = view_.blocks[static_cast<size_t>(block)];
         view_.DigSpot(b, at, player.digReach, paths_, spot_);
         goal_ = spot_.at;
-        double hits =
-            std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.DigDamage(), 1)));
+        double hits = std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.DigDamage(), 1)));
         taskDeadline_ =
             now_ + glm::distance(at, goal_) * kDetour / std::max(player.runSpeed, 0.1f) + hits * kSwing + kTaskMargin;
     } else if (task == Task::Collect) {

@@ -4,7 +4,9 @@
 // state, the enemies, the dinosaur) and acts only through its finger, whose
 // touches it queues into the input: it presses play, digs blocks, lays their
 // cubes in the wall zone, picks up coins on the way, digs the mountain open,
-// rides the dinosaur into every enemy and presses continue, level after level.
+// rides the dinosaur into every enemy and presses continue, level after level;
+// after a bonus level it opens chests in the chest room until the keys run
+// out, buys three more keys once when the wallet allows, and says no thanks.
 //
 // Each key moment goes to the log as an "autoplay: ..." line (and so to the
 // trace) and to onMoment under one of the names of Moments().
@@ -25,12 +27,13 @@
 
 namespace dt {
 
+class ChestPanel;
 class GameManager;
 
 class AutoPlayer : public EngineSystem {
 public:
     // "play", "broken", "laid", "coin", "freed", "ride", "kill", "won", "lost",
-    // "continue", "replay".
+    // "continue", "room", "chest", "keys", "thanks", "replay".
     static const std::vector<std::string>& Moments();
 
     // Stops playing once it has won `levels` levels (a lost level is played
@@ -55,7 +58,8 @@ private:
     enum class Step { Walk, Face, Dig };
     enum class Walking { OnTheWay, Arrived, Stuck };
 
-    bool PressButton(const std::string& op);
+    bool PressButton(const std::string& op, const int* arg = nullptr);
+    void PlayChestRoom(const ChestPanel& room);
     void Moment(const char* name, const std::string& text);
 
     void Defend();
@@ -88,6 +92,7 @@ private:
     std::vector<char> coinTaken_;    // per coin of the view
     double playedAt_ = -1.0;
     bool looked_ = false, freed_ = false, riding_ = false, won_ = false, lost_ = false;
+    bool inRoom_ = false, boughtKeys_ = false;
     int laidBefore_ = 0, laidBatch_ = 0, kills_ = 0;
     double pendingUntil_ = 0.0;  // cubes of a broken block may still be coming
     double obstaclesDue_ = 0.0;

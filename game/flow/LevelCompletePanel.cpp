@@ -3,6 +3,7 @@
 #include "game/economy/CoinBurst.h"
 #include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PanelManager.h"
 #include "game/flow/WaitAndEnable.h"
 #include "game/levels/LevelManager.h"
 #include "platform/data/Registry.h"
@@ -55,7 +56,16 @@ void LevelCompletePanel::Earn() {
     SpreadCoins();
 }
 
-void LevelCompletePanel::Replay() { GameManager::Instance()->SetState(GameState::Replay); }
+// A bonus level's payout leads into the chest room, which replays by itself.
+void LevelCompletePanel::Replay() {
+    GameManager* gm = GameManager::Instance();
+    if (gm->levelManager()->IsBonusLevel()) {
+        gm->panelManager()->ChangeState(Panels::LevelCompletePanel, false, 0.0f);
+        gm->panelManager()->ChangeState(Panels::ChestPanel, true, 0.0f);
+        return;
+    }
+    gm->SetState(GameState::Replay);
+}
 
 Sequence LevelCompletePanel::SpreadCoins() {
     co_await Wait(0.2f);

@@ -1,6 +1,7 @@
 // The screen of a won level. Opening it records the win; its continue
 // button pays the level's coins into the wallet with a burst of flying coins
-// and a counting total, then reloads the scene into the next level.
+// and a counting total, then reloads the scene into the next level (after a
+// bonus level it opens the chest room instead, which reloads in the end).
 #pragma once
 
 #include "platform/core/Component.h"

@@ -19,7 +19,9 @@ class Component;
 class LoadContext;
 class RefRemap;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, List, Object, Component, Template, Asset };
+enum class FieldKind {
+    Bool, Int, Float, String, Vec2, Vec3, Color, Enum, List, Object, Component, Template, Asset, Record
+};
 
 struct FieldInfo {
     std::string name;

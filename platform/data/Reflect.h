@@ -10,6 +10,7 @@
 #include "platform/data/Assets.h"
 #include "platform/math/Math.h"
 
+#include <tuple>
 #include <type_traits>
 
 namespace dt {
@@ -43,5 +44,29 @@ const char* EnumName(E value) {
     struct dt::EnumNames<E> {                                   \
         static constexpr ::dt::EnumEntry entries[] = {__VA_ARGS__}; \
     }
+
+// ---- plain records: a JSON object, member by member ----------------------------
+
+// One member of a record as scene data names it.
+template <class R, class V>
+struct RecordMember {
+    const char* name;
+    V R::*member;
+};
+template <class R, class V>
+RecordMember(const char*, V R::*) -> RecordMember<R, V>;
+
+// Specialised next to the record; members left out of the data keep their defaults:
+//
+//     template <>
+//     struct dt::RecordMembers<PrizePiece> {
+//         static constexpr std::tuple members{RecordMember{"type", &PrizePiece::type},
+//                                             RecordMember{"template", &PrizePiece::prizeTemplate}};
+//     };
+template <class R>
+struct RecordMembers;
+
+template <class R>
+concept DataRecord = requires { RecordMembers<R>::members; };
 
 }  // namespace dt

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -117,7 +118,7 @@ struct FieldCodec<std::vector<V>> {
             ctx.Push(i);
             std::string e;
             if (!FieldCodec<V>::Read(v[i], j[i], ctx, e)) {
-                ctx.Error(e);
+                if (!e.empty()) ctx.Error(e);  // an element made of parts reports its own
                 ok = false;
             }
             ctx.Pop();
@@ -188,6 +189,65 @@ struct FieldCodec<Asset<T>> : PlainCodec<Asset<T>> {
         }
         v = Assets::Load<T>(j.get<std::string>(), err);
         return static_cast<bool>(v);
+    }
+};
+
+// A plain record: {"type": "Best", "template": "templates/chest/BestPrize.json"}.
+template <DataRecord R>
+struct FieldCodec<R> {
+    static constexpr FieldKind kind = FieldKind::Record;
+    static bool Read(R& v, const Json& j, LoadContext& ctx, std::string& err) {
+        if (!j.is_object()) {
+            err = "expected an object";
+            return false;
+        }
+        bool ok = true;
+        for (auto& [key, value] : j.items()) {
+            ctx.Push(key);
+            bool known = false;
+            std::apply([&](const auto&... m) { (ReadMember(m, key, value, v, ctx, known, ok), ...); },
+                       RecordMembers<R>::members);
+            if (!known) {
+                ctx.Error("unknown member; one of:" + MemberNames());
+                ok = false;
+            }
+            ctx.Pop();
+        }
+        if (!ok) err.clear();  // already reported per member
+        return ok;
+    }
+    static void Copy(R& to, const R& from) {
+        std::apply([&](const auto&... m) { (CopyMember(m, to, from), ...); }, RecordMembers<R>::members);
+    }
+    static void Remap(R& v, const RefRemap& r) {
+        std::apply([&](const auto&... m) { (RemapMember(m, v, r), ...); }, RecordMembers<R>::members);
+    }
+
+private:
+    template <class V>
+    static void CopyMember(const RecordMember<R, V>& m, R& to, const R& from) {
+        FieldCodec<V>::Copy(to.*m.member, from.*m.member);
+    }
+    template <class V>
+    static void RemapMember(const RecordMember<R, V>& m, R& v, const RefRemap& r) {
+        FieldCodec<V>::Remap(v.*m.member, r);
+    }
+    template <class V>
+    static void ReadMember(const RecordMember<R, V>& m, const std::string& key, const Json& value, R& v,
+                           LoadContext& ctx, bool& known, bool& ok) {
+        if (known || key != m.name) return;
+        known = true;
+        std::string e;
+        if (!FieldCodec<V>::Read(v.*m.member, value, ctx, e)) {
+            if (!e.empty()) ctx.Error(e);
+            ok = false;
+        }
+    }
+    static std::string MemberNames() {
+        std::string names;
+        std::apply([&](const auto&... m) { ((names += std::string(" ") + m.name), ...); },
+                   RecordMembers<R>::members);
+        return names;
     }
 };
 

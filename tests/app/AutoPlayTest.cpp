@@ -1,13 +1,17 @@
 // The autoplay bot plays the game headless through the pointer, as a person
-// would: it wins the test level and the three regular levels in a row on one
-// data folder; a player who only presses play loses the first level.
+// would: it wins the test level, and the three regular levels in a row on one
+// data folder with the bonus level and its chest room between the second and
+// the third; a player who only presses play loses the first level.
 #include "app/autoplay/AutoPlayer.h"
 #include "game/economy/Wallet.h"
+#include "game/flow/ChestPanel.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelOutcome.h"
 #include "platform/services/PreferenceStore.h"
 #include "tests/support/GameRun.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -74,23 +78,34 @@ TEST_F(AutoPlay, WinsLevelsOneTwoThreeInARowOnOneDataFolder) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(progress.levels[i].path, "levels/Level" + std::to_string(i + 1) + ".json");
     const int randomIndex = progress.randomIndex;
 
-    int paid = PlayLevels(3);
+    // The third session is a bonus level, played while level 3 is due.
+    int paid = PlayLevels(4);
     ASSERT_TRUE(bot_->finished()) << BotLog();
     EXPECT_FALSE(Traced(R"("kind":"level_failed")")) << BotLog();
-    EXPECT_EQ(CountTraced(R"("kind":"level_completed")"), 3);
-    for (const char* level : {"1", "2", "3"})
-        EXPECT_EQ(CountTraced(std::string(R"("kind":"level_started","level":")") + level + "\""), 1) << level;
-    ASSERT_EQ(bot_->levelTimes().size(), 3u);
+    EXPECT_EQ(CountTraced(R"("kind":"level_completed")"), 4);
+    for (auto [level, times] : {std::pair{"1", 1}, {"2", 1}, {"3", 2}})
+        EXPECT_EQ(CountTraced(std::string(R"("kind":"level_started","level":")") + level + "\""), times) << level;
+    ASSERT_EQ(bot_->levelTimes().size(), 4u);
+    EXPECT_EQ(CountTraced(R"("path":"Canvas/ChestPanel","on":true)"), 1);
 
     EXPECT_EQ(Preferences::GetInt("Level"), 4);
-    EXPECT_EQ(Preferences::GetInt("Session"), 4);
+    EXPECT_EQ(Preferences::GetInt("Session"), 5);
     // Past the last regular level the next one is drawn at random, never the one just played.
     int next = Preferences::GetInt("LevelIndex");
     EXPECT_GE(next, randomIndex);
     EXPECT_LT(next, 3);
     EXPECT_NE(next, 2);
     EXPECT_GT(paid, 0);
-    EXPECT_EQ(Preferences::GetInt("Coin"), paid);
+    // The wallet holds the payouts and the room's prizes, less the keys it bought.
+    int prizes = 0;
+    for (const std::string& line : trace()) {
+        auto j = nlohmann::json::parse(line);
+        if (j["ev"] == "text" && j["path"].get<std::string>().ends_with("/Amount"))
+            prizes += std::stoi(j["value"].get<std::string>());
+    }
+    const int bought = CountTraced(R"("operation":"ChestPanel.BuyKeys")");
+    const int price = Find("Canvas/ChestPanel").GetComponent<ChestPanel>()->keyPrice;
+    EXPECT_EQ(Preferences::GetInt("Coin"), paid + prizes - bought * price);
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }
 
