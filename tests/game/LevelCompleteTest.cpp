@@ -28,11 +28,13 @@ const std::string kButton = kPanel + "/ReplayButton";
 
 class LevelComplete : public test::EngineTest {
 protected:
-    // The play scene as a won level leaves it: HUD and home panel off, the
-    // coins earned in the wallet, the panel requested on.
+    // The play scene as a won regular level leaves it: HUD and home panel
+    // off, the coins earned in the wallet, the panel requested on. Each run
+    // starts in the first session, so that no run plays a bonus level.
     void OpenPanel(int levelCoin, int multiplier = 1) {
         MakeEngine(test::GameAssetsDir());
         Preferences::SetInt("Coin", kWallet);
+        Preferences::SetInt("Session", 1);
         ASSERT_TRUE(engine_->scenes().LoadSceneNow("Play"));
         Frames(1);
         GameManager* gm = GameManager::Instance();
