@@ -53,7 +53,8 @@ void Chest::SetPrize(int index, Ref<GameObject> spreadTarget) {
     GameObject* copy = Instantiate(*piece->prizeTemplate, transform().position(), math::kIdentity, parent);
     copy->SetActive(false);  // not started yet: nothing rolled
     prize_ = copy->GetComponent<Prize>();
-    if (prize_ && wanted == PrizeType::Normal) prize_->SetSpreadTarget(spreadTarget);
+    // A Best prize bursts coins too once every skin is owned.
+    if (prize_) prize_->SetSpreadTarget(spreadTarget);
 }
 
 void Chest::RunAnimation(AnimationState state) {
@@ -102,6 +103,7 @@ void Chest::Credit() {
     if (counted) return;
     counted = true;
     if (Wallet* wallet = Wallet::Instance()) wallet->UpdateCoin(prize_ ? prize_->coin() : 0, false, true);
+    if (prize_) prize_->Claim();
     Counted.Invoke();
 }
 

@@ -1,6 +1,7 @@
 #include "game/economy/Prize.h"
 
 #include "game/economy/CoinBurst.h"
+#include "game/economy/SkinPrize.h"
 #include "platform/core/Random.h"
 #include "platform/data/Registry.h"
 #include "platform/ui/Text.h"
@@ -14,7 +15,8 @@ void Prize::Reflect(Fields<Prize>& f) {
         .Field("coinBurst", &Prize::coinBurst)
         .Field("coinText", &Prize::coinText)
         .Field("minRange", &Prize::minRange)
-        .Field("maxRange", &Prize::maxRange);
+        .Field("maxRange", &Prize::maxRange)
+        .Field("skinPrize", &Prize::skinPrize);
 }
 
 // Equal ends always roll minRange; a reversed range has no amount at all.
@@ -26,7 +28,8 @@ void Prize::Validate(DataProblems& problems) const {
 // The first time the prize is shown.
 void Prize::Start() {
     shown_ = true;
-    if (prizeType == PrizeType::Best) return;
+    // A Best prize pays coins only when it has no new skin to give.
+    if (prizeType == PrizeType::Best && (!skinPrize || skinPrize->Offer())) return;
     SetCoin();
     if (coinBurst) coinBurst->Spawn();
 }
@@ -38,6 +41,10 @@ void Prize::SetCoin() {
 
 void Prize::SetSpreadTarget(Ref<GameObject> target) {
     if (coinBurst) coinBurst->target = target;
+}
+
+void Prize::Claim() {
+    if (skinPrize) skinPrize->Unlock();
 }
 
 DT_COMPONENT(Prize);

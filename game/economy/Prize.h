@@ -1,7 +1,8 @@
 // What a chest of the chest room holds. A Normal prize rolls a coin amount
 // when it is first shown, shows it and bursts coins towards the room's coin
-// counter; a Best prize shows as its template is made and rolls nothing.
-// Either way its chest credits coin() to the wallet.
+// counter. A Best prize with a SkinPrize offers a new skin and rolls
+// nothing; once the player owns every skin it rolls and bursts like a Normal
+// one. Either way its chest credits coin() to the wallet and claims it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -13,6 +14,7 @@
 namespace dt {
 
 class CoinBurst;
+class SkinPrize;
 class Text;
 
 enum class PrizeType : int32_t { Normal = 0, Best = 1 };
@@ -24,6 +26,7 @@ public:
     Ref<Text> coinText;  // shows the rolled amount
     int minRange = 0;    // the smallest amount
     int maxRange = 0;    // one more than the largest amount
+    Ref<SkinPrize> skinPrize;  // a Best prize's skin
 
     // The rolled amount: 0 until shown, and for good on a Best prize.
     int coin() const { return coin_; }
@@ -33,6 +36,8 @@ public:
     void Start() override;
     void SetCoin();
     void SetSpreadTarget(Ref<GameObject> target);
+    // Its chest has counted it: an offered skin becomes the player's.
+    void Claim();
 
     static void Reflect(Fields<Prize>& f);
     void Validate(DataProblems& problems) const;
