@@ -112,6 +112,7 @@ TEST_F(ChestRoomData, TheBonusLevelsAreWholeLevelsRichInCoins) {
     // 1 to 8 all draw the first one).
     std::vector<std::string> spawned;
     for (uint64_t seed = 1; seed <= 16 && spawned.size() < bonus.size(); ++seed) {
+        DestroyEngine();  // the last engine saves its preferences as it goes
         test::WriteFile(data_->path() + "/prefs.json", R"({"Session": 3})");
         log_.clear();
         StartGame("Play", seed, 0.0f, kSceneLevels);

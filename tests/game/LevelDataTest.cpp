@@ -47,6 +47,7 @@ protected:
     }
     // Plays the level at that index of the list, as the saved progress would.
     GameObject& Spawn(int index, const std::string& rootName) {
+        DestroyEngine();  // the last engine saves its preferences as it goes
         test::WriteFile(data_->path() + "/prefs.json",
                         "{\"LevelIndex\": " + std::to_string(index) + ", \"Level\": " + std::to_string(index + 1) + "}");
         StartGame("Play", 1, 0.0f, kSceneLevels);
