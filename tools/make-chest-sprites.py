@@ -274,27 +274,6 @@ def coin_pile():
     pic.save("CoinPile.png")
 
 
-def gem():
-    pic = Picture(240, 210)
-    outline = polygon([(-100, 40), (-56, 90), (56, 90), (100, 40), (0, -96)])
-    pic.paint(rgb("#123a6b"), grow(outline, 6))
-    facets = [
-        ([(-100, 40), (-56, 90), (-30, 40)], "#7fdcff"),
-        ([(-56, 90), (0, 90), (-30, 40)], "#c8f3ff"),
-        ([(0, 90), (56, 90), (30, 40)], "#9fe8ff"),
-        ([(0, 90), (30, 40), (-30, 40)], "#e8fbff"),
-        ([(56, 90), (100, 40), (30, 40)], "#58c4f5"),
-        ([(-100, 40), (-30, 40), (0, -96)], "#3aa6e8"),
-        ([(-30, 40), (30, 40), (0, -96)], "#6fd0ff"),
-        ([(30, 40), (100, 40), (0, -96)], "#1f7fcf"),
-    ]
-    for pts, colour in facets:
-        pic.paint(rgb(colour), grow(polygon(pts), 0.6))
-    pic.paint(rgb("#ffffff", 0.85), polygon([(-44, 80), (-24, 80), (-40, 52)]))
-    pic.paint(rgb("#ffffff", 0.9), union(box(62, 70, 4, 26, 2), box(62, 70, 26, 4, 2)))
-    pic.save("Gem.png")
-
-
 def ribbon():
     pic = Picture(440, 120)
     tails = [polygon([(-220, 30), (-160, 30), (-160, -40), (-220, -40), (-196, -5)]),
@@ -344,6 +323,6 @@ def backdrop():
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     wanted = sys.argv[1:]
-    for make in (chest_body, chest_lid, chest_lid_open, chest_lock, glow, rays, coin_pile, gem, ribbon, key, backdrop):
+    for make in (chest_body, chest_lid, chest_lid_open, chest_lock, glow, rays, coin_pile, ribbon, key, backdrop):
         if not wanted or make.__name__ in wanted:
             make()
