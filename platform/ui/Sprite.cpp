@@ -162,6 +162,55 @@ const ShapeInfo kShapes[] = {
          });
          return 0.0f;
      }},
+    // A hand pointing up, white with a dark rim so that it reads over any ground.
+    {"Hand",
+     [](Raster& r, Vec2 s, float, float, const Color& c) {
+         float k = std::min(s.x, s.y);
+         auto hand = [k](Vec2 p) {
+             float finger = SdSegment(p, Vec2(-0.07f, 0.0f) * k, Vec2(-0.07f, 0.3f) * k) - 0.07f * k;
+             float palm = SdBox(p - Vec2(0.03f, -0.14f) * k, Vec2(0.17f, 0.15f) * k, 0.08f * k);
+             float knuckles = std::min({SdSegment(p, Vec2(0.05f, -0.04f) * k, Vec2(0.05f, 0.04f) * k) - 0.06f * k,
+                                        SdSegment(p, Vec2(0.14f, -0.06f) * k, Vec2(0.14f, 0.01f) * k) - 0.055f * k});
+             float thumb = SdSegment(p, Vec2(-0.1f, -0.16f) * k, Vec2(-0.21f, -0.04f) * k) - 0.055f * k;
+             float cuff = SdBox(p - Vec2(0.03f, -0.36f) * k, Vec2(0.15f, 0.06f) * k, 0.03f * k);
+             return std::min({finger, palm, knuckles, thumb, cuff});
+         };
+         r.Paint(Color{0.11f, 0.23f, 0.36f, c.a}, [&](Vec2 p) { return hand(p) - 0.035f * k; });
+         r.Paint(c, hand);
+         return 0.0f;
+     }},
+    // An arrow pointing right.
+    {"Arrow",
+     [](Raster& r, Vec2 s, float, float, const Color& c) {
+         float k = std::min(s.x, s.y);
+         r.Paint(c, [&](Vec2 p) {
+             float shaft = SdBox(p - Vec2(-0.14f, 0.0f) * k, Vec2(0.2f, 0.08f) * k, 0.03f * k);
+             float head = SdTriangle(p, Vec2(0.02f, 0.22f) * k, Vec2(0.02f, -0.22f) * k, Vec2(0.36f, 0.0f) * k) -
+                          0.03f * k;
+             return std::min(shaft, head);
+         });
+         return 0.0f;
+     }},
+    // A little dinosaur seen from the side, facing right; its eye is dark.
+    {"Dino",
+     [](Raster& r, Vec2 s, float, float, const Color& c) {
+         float k = std::min(s.x, s.y);
+         auto ellipse = [](Vec2 p, Vec2 radii) { return (glm::length(p / radii) - 1.0f) * std::min(radii.x, radii.y); };
+         r.Paint(c, [&](Vec2 p) {
+             float body = ellipse(p - Vec2(-0.06f, -0.06f) * k, Vec2(0.25f, 0.15f) * k);
+             float neck = SdSegment(p, Vec2(0.1f, 0.0f) * k, Vec2(0.2f, 0.2f) * k) - 0.075f * k;
+             float head = SdBox(p - Vec2(0.27f, 0.24f) * k, Vec2(0.13f, 0.075f) * k, 0.06f * k);
+             float tail = SdSegment(p, Vec2(-0.25f, -0.04f) * k, Vec2(-0.44f, 0.06f) * k) - 0.045f * k;
+             float legs = std::min(SdBox(p - Vec2(-0.16f, -0.25f) * k, Vec2(0.05f, 0.1f) * k, 0.03f * k),
+                                   SdBox(p - Vec2(0.06f, -0.25f) * k, Vec2(0.05f, 0.1f) * k, 0.03f * k));
+             float spikes = std::min({SdTriangle(p, Vec2(-0.22f, 0.06f) * k, Vec2(-0.14f, 0.08f) * k, Vec2(-0.2f, 0.16f) * k),
+                                      SdTriangle(p, Vec2(-0.1f, 0.09f) * k, Vec2(-0.02f, 0.09f) * k, Vec2(-0.07f, 0.19f) * k),
+                                      SdTriangle(p, Vec2(0.02f, 0.07f) * k, Vec2(0.1f, 0.05f) * k, Vec2(0.07f, 0.15f) * k)});
+             return std::min({body, neck, head, tail, legs, spikes});
+         });
+         r.Paint(Color{0.11f, 0.23f, 0.36f, c.a}, [&](Vec2 p) { return glm::length(p - Vec2(0.31f, 0.27f) * k) - 0.025f * k; });
+         return 0.0f;
+     }},
 };
 
 const Color kGold = Color::FromHex(0xFFC21E);
@@ -275,7 +324,7 @@ std::shared_ptr<Sprite> Sprite::FromShape(const ShapeSpec& spec, std::string& er
     return nullptr;
 }
 
-const char* Sprite::ShapeNames() { return "RoundedRect Pill Circle Ring Coin Play Replay Key"; }
+const char* Sprite::ShapeNames() { return "RoundedRect Pill Circle Ring Coin Play Replay Key Hand Arrow Dino"; }
 
 std::shared_ptr<Sprite> AssetTraits<Sprite>::Load(const std::string& path, std::string& error) {
     static const std::string kBuiltin = "builtin/";
