@@ -33,6 +33,16 @@ void TutorialTips::Awake() { current = this; }
 
 void TutorialTips::Update() {
     const LevelOutcome* outcome = LevelOutcome::Instance();
+    // A won or lost level has nothing left to teach: the tips go with the HUD.
+    if (outcome && (outcome->Won() || outcome->Lost())) {
+        if (!tipsGone) {
+            tipsGone = true;
+            Show(digTip, false);
+            Show(wallTip, false);
+            Show(rideTip, false);
+        }
+        return;
+    }
     if (outcome && outcome->DinoFreed()) {
         if (!rideTipShown) {
             rideTipShown = true;

@@ -2,8 +2,9 @@
 // plays, and a short camera shot of the wall zone. The dig tip shows when
 // play begins; the wall tip and the shot come the first time three cubes
 // are carried, and from then on the dig tip comes back whenever the load is
-// empty; the ride tip replaces both once the dinosaur is freed. A level that
-// has them keeps the HUD's own tips hidden.
+// empty; the ride tip replaces both once the dinosaur is freed, and all go
+// when the level is won or lost. A level that has them keeps the HUD's own
+// tips hidden.
 //
 // The shot only switches its own view on and off: its camera's priority lies
 // above the play camera's and below the rescue's, so the rescue's views win
@@ -45,6 +46,7 @@ private:
     bool digTipShown = false;
     bool wallTipShown = false;
     bool rideTipShown = false;
+    bool tipsGone = false;
 };
 
 }  // namespace dt

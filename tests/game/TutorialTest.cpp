@@ -1,8 +1,9 @@
 // Level 1's tutorial, played through the runner: the dig tip when play
 // begins, the wall tip and the wall shot at the first three carried cubes,
-// the dig tip back once the load is laid, the ride tip at the rescue. The
-// shot gives the screen back to whatever view the game is in when it ends,
-// and never holds the screen against the rescue's views.
+// the dig tip back once the load is laid, the ride tip at the rescue, none
+// once the level is won. The shot gives the screen back to whatever view the
+// game is in when it ends, and never holds the screen against the rescue's
+// views.
 #include "game/flow/GameManager.h"
 #include "game/flow/TutorialTips.h"
 #include "game/levels/LevelOutcome.h"
@@ -36,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(Tutorial, LevelOneTeachesDiggingTheWallAndTheRide) {
+TEST_F(Tutorial, LevelOneTeachesDiggingTheWallAndTheRideUntilTheWin) {
     StartLevelOne();
     PressPlayAndWait();
     Frame();
@@ -74,6 +75,9 @@ TEST_F(Tutorial, LevelOneTeachesDiggingTheWallAndTheRide) {
     FreeTheDinosaur();
     Frame();
     ExpectTips(false, false, true);
+    LevelOutcome::Instance()->Win();
+    Frame();
+    ExpectTips(false, false, false);
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }
 
