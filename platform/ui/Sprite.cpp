@@ -46,22 +46,24 @@ class Raster {
 public:
     Raster(int w, int h) : w_(w), h_(h), rgba_(static_cast<size_t>(w * h) * 4, 0.0f) {}
 
+    // The distance never says more than the way to the shape's edge (every
+    // shape's does so), so a tile whose centre is farther than its own half
+    // diagonal from the edge lies wholly outside, or wholly inside, and its
+    // pixels need no distance of their own.
     void Paint(const Color& c, const std::function<float(Vec2)>& distance) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                // Pixel centres with the origin at the centre of the picture, y up.
-                Vec2 p(x + 0.5f - w_ * 0.5f, h_ * 0.5f - (y + 0.5f));
-                float a = math::Clamp01(0.5f - distance(p)) * c.a;
-                float* px = &rgba_[static_cast<size_t>(y * w_ + x) * 4];
-                if (first_) px[0] = c.r, px[1] = c.g, px[2] = c.b;
-                float outA = a + px[3] * (1.0f - a);
-                if (outA > 0) {
-                    float keep = px[3] * (1.0f - a) / outA;
-                    px[0] = c.r * (a / outA) + px[0] * keep;
-                    px[1] = c.g * (a / outA) + px[1] * keep;
-                    px[2] = c.b * (a / outA) + px[2] * keep;
-                }
-                px[3] = outA;
+        for (int ty = 0; ty < h_; ty += kTile)
+            for (int tx = 0; tx < w_; tx += kTile) {
+                const int xEnd = std::min(tx + kTile, w_), yEnd = std::min(ty + kTile, h_);
+                const Vec2 centre(0.5f * (tx + xEnd) - w_ * 0.5f, h_ * 0.5f - 0.5f * (ty + yEnd));
+                const float reach = 0.5f * glm::length(Vec2(xEnd - tx, yEnd - ty)) + 0.5f;
+                const float atCentre = distance(centre);
+                const bool outside = atCentre > reach, inside = atCentre < -reach;
+                for (int y = ty; y < yEnd; ++y)
+                    for (int x = tx; x < xEnd; ++x) {
+                        float* px = &rgba_[static_cast<size_t>(y * w_ + x) * 4];
+                        if (first_) px[0] = c.r, px[1] = c.g, px[2] = c.b;
+                        if (!outside) Blend(px, c, inside ? -0.5f : distance(PixelCentre(x, y)));
+                    }
             }
         first_ = false;
     }
@@ -72,11 +74,28 @@ public:
         t->height = h_;
         t->pixels.resize(rgba_.size());
         for (size_t i = 0; i < rgba_.size(); ++i)
-            t->pixels[i] = static_cast<uint8_t>(std::lround(math::Clamp01(rgba_[i]) * 255.0f));
+            t->pixels[i] = static_cast<uint8_t>(math::Clamp01(rgba_[i]) * 255.0f + 0.5f);  // rounded, without a call
         return t;
     }
 
 private:
+    static constexpr int kTile = 8;
+
+    // Pixel centres with the origin at the centre of the picture, y up.
+    Vec2 PixelCentre(int x, int y) const { return {x + 0.5f - w_ * 0.5f, h_ * 0.5f - (y + 0.5f)}; }
+
+    static void Blend(float* px, const Color& c, float distance) {
+        float a = math::Clamp01(0.5f - distance) * c.a;
+        float outA = a + px[3] * (1.0f - a);
+        if (outA > 0) {
+            float keep = px[3] * (1.0f - a) / outA;
+            px[0] = c.r * (a / outA) + px[0] * keep;
+            px[1] = c.g * (a / outA) + px[1] * keep;
+            px[2] = c.b * (a / outA) + px[2] * keep;
+        }
+        px[3] = outA;
+    }
+
     int w_, h_;
     std::vector<float> rgba_;
     bool first_ = true;
