@@ -23,8 +23,10 @@ shots=$out/screenshots
 rm -rf "$out/data" "$shots"
 mkdir -p "$shots"
 echo "No display: the autoplay bot plays level 1 headless (trace: $out/trace.jsonl)"
-# Each picture is taken a moment after the bot's first such moment.
+# The loading screen mid-load, then each picture a moment after the bot's
+# first such moment.
 "$build/app/dinothaw" --headless --autoplay --data-dir "$out/data" --trace "$out/trace.jsonl" \
+  --screenshot "0.05=$shots/0-loading.png" \
   --screenshot-on "play+1.5=$shots/1-start.png" \
   --screenshot-on "broken+0.2=$shots/2-dig.png" \
   --screenshot-on "laid=$shots/3-wall.png" \

@@ -14,6 +14,7 @@
 // llvmpipe and LP_NUM_THREADS=2 (the default here, unless set) this is the
 // software floor, where the goal is 60 frames a second.
 #include "app/autoplay/AutoPlayer.h"
+#include "bench/support/EveryFrameDrawing.h"
 #include "bench/support/OffscreenDrawing.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
@@ -57,25 +58,6 @@ public:
 
 private:
     Touches& out_;
-};
-
-// Draws every frame into an off-screen picture, as a window would be drawn.
-class OffscreenDrawing : public EngineSystem {
-public:
-    OffscreenDrawing(Renderer& renderer, RenderTarget& target) : renderer_(renderer), target_(target) {}
-    void BeginFrame() override { RenderQueue::Current().drawing = true; }
-    void Render() override {
-        renderer_.Draw(target_.framebuffer(), target_.width(), target_.height());
-        glFinish();
-    }
-    void EndFrame() override {
-        RenderQueue::Current().Clear();
-        RenderQueue::Current().drawing = false;
-    }
-
-private:
-    Renderer& renderer_;
-    RenderTarget& target_;
 };
 
 // A fresh start of the game on level 3, in its own empty data folder.
@@ -209,7 +191,7 @@ void BM_Level3Drawn(benchmark::State& state) {
     if (!drawing.ok()) return;
     Renderer& renderer = drawing.renderer();
     RenderTarget& target = drawing.target();
-    Play(state, [&](Engine& engine) { engine.AddSystem(std::make_unique<OffscreenDrawing>(renderer, target)); }, true);
+    Play(state, [&](Engine& engine) { engine.AddSystem(std::make_unique<bench::EveryFrameDrawing>(renderer, target)); }, true);
     state.counters["draw_calls_last_frame"] = renderer.stats().drawCalls;
     state.SetLabel(drawing.context().Description());
 }

@@ -2,6 +2,7 @@
 
 #include "game/flow/HUDPanel.h"
 #include "game/flow/PanelManager.h"
+#include "game/flow/TutorialTips.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelOutcome.h"
 #include "game/monsters/Dino.h"
@@ -102,13 +103,13 @@ void GameManager::CutTo(const Ref<GameObject>& from, const Ref<GameObject>& to) 
 void GameManager::OnOpeningEnded() {
     CutTo(openingCamera, playCamera);
     SetState(GameState::Play);
-    if (playTip) playTip->SetActive(true);
+    if (playTip && !TutorialTips::Current()) playTip->SetActive(true);
 }
 
 void GameManager::OnDinoBreakingFree() { CutTo(playCamera, thawCamera); }
 
 void GameManager::OnRideStarting() {
-    if (rideTip) rideTip->SetActive(true);
+    if (rideTip && !TutorialTips::Current()) rideTip->SetActive(true);
 }
 
 void GameManager::OnRideStarted() {

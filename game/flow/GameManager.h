@@ -20,8 +20,8 @@ class FloatingJoystick;
 class GameManager : public Component {
 public:
     Ref<GameObject> openingCamera, playCamera, thawCamera;
-    Ref<GameObject> playTip;    // shown when play starts
-    Ref<GameObject> rideTip;    // shown when the character mounts the dinosaur
+    Ref<GameObject> playTip;    // shown when play starts, unless the level has TutorialTips
+    Ref<GameObject> rideTip;    // shown when the character mounts the dinosaur, unless likewise
     Ref<GameObject> wallGauge;  // hidden when the dinosaur is freed
     Ref<Player> player;
     Ref<FloatingJoystick> joystick;  // handed to the dinosaur for the ride

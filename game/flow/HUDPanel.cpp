@@ -2,6 +2,7 @@
 
 #include "game/economy/Wallet.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/TutorialTips.h"
 #include "game/levels/LevelManager.h"
 #include "platform/data/Registry.h"
 #include "platform/input/Input.h"
@@ -18,6 +19,7 @@ void HUDPanel::Reflect(Fields<HUDPanel>& f) {
 void HUDPanel::OnEnable() {
     Wallet::Changed.Add<&HUDPanel::UpdateCoinText>(this);
     UpdateCoinText();
+    if (tip && TutorialTips::Current()) tip->SetActive(false);  // the level's own tips teach instead
     int level = GameManager::Instance()->levelManager()->GetLevel();
     if (PublisherSdk::IsInitialized()) PublisherSdk::LevelStarted(std::to_string(level));
 }
@@ -36,6 +38,7 @@ void HUDPanel::UpdateCoinText() {
 }
 
 void HUDPanel::ShowTip() {
+    if (TutorialTips::Current()) return;
     hideTip = false;
     if (tip) tip->SetActive(true);
 }

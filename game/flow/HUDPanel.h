@@ -1,5 +1,6 @@
 // The in-play overlay: the stored coin total, the level-start report, and
-// the tutorial tip that the first touch of play dismisses.
+// the tutorial tip that the first touch of play dismisses (kept hidden in a
+// level with tutorial tips of its own).
 #pragma once
 
 #include "platform/core/Component.h"

@@ -30,6 +30,7 @@ void LevelOutcome::Reflect(Fields<LevelOutcome>& f) {
         .Field("rideCamera", &LevelOutcome::rideCamera)
         .Field("victoryCamera", &LevelOutcome::victoryCamera)
         .Field("victoryEffects", &LevelOutcome::victoryEffects)
+        .Field("progressTarget", &LevelOutcome::progressTarget)
         .Field("enemies", &LevelOutcome::enemies);
 }
 

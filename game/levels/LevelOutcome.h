@@ -29,6 +29,7 @@ public:
     Ref<GameObject> rideCamera;
     Ref<GameObject> victoryCamera;
     std::vector<Ref<GameObject>> victoryEffects;
+    Ref<GameObject> progressTarget;  // where the HUD's progress bar is full: the mountain's door
     std::vector<Ref<GameObject>> enemies;  // each carries a Monster
 
     static LevelOutcome* Instance();

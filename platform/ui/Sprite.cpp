@@ -46,22 +46,24 @@ class Raster {
 public:
     Raster(int w, int h) : w_(w), h_(h), rgba_(static_cast<size_t>(w * h) * 4, 0.0f) {}
 
+    // The distance never says more than the way to the shape's edge (every
+    // shape's does so), so a tile whose centre is farther than its own half
+    // diagonal from the edge lies wholly outside, or wholly inside, and its
+    // pixels need no distance of their own.
     void Paint(const Color& c, const std::function<float(Vec2)>& distance) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                // Pixel centres with the origin at the centre of the picture, y up.
-                Vec2 p(x + 0.5f - w_ * 0.5f, h_ * 0.5f - (y + 0.5f));
-                float a = math::Clamp01(0.5f - distance(p)) * c.a;
-                float* px = &rgba_[static_cast<size_t>(y * w_ + x) * 4];
-                if (first_) px[0] = c.r, px[1] = c.g, px[2] = c.b;
-                float outA = a + px[3] * (1.0f - a);
-                if (outA > 0) {
-                    float keep = px[3] * (1.0f - a) / outA;
-                    px[0] = c.r * (a / outA) + px[0] * keep;
-                    px[1] = c.g * (a / outA) + px[1] * keep;
-                    px[2] = c.b * (a / outA) + px[2] * keep;
-                }
-                px[3] = outA;
+        for (int ty = 0; ty < h_; ty += kTile)
+            for (int tx = 0; tx < w_; tx += kTile) {
+                const int xEnd = std::min(tx + kTile, w_), yEnd = std::min(ty + kTile, h_);
+                const Vec2 centre(0.5f * (tx + xEnd) - w_ * 0.5f, h_ * 0.5f - 0.5f * (ty + yEnd));
+                const float reach = 0.5f * glm::length(Vec2(xEnd - tx, yEnd - ty)) + 0.5f;
+                const float atCentre = distance(centre);
+                const bool outside = atCentre > reach, inside = atCentre < -reach;
+                for (int y = ty; y < yEnd; ++y)
+                    for (int x = tx; x < xEnd; ++x) {
+                        float* px = &rgba_[static_cast<size_t>(y * w_ + x) * 4];
+                        if (first_) px[0] = c.r, px[1] = c.g, px[2] = c.b;
+                        if (!outside) Blend(px, c, inside ? -0.5f : distance(PixelCentre(x, y)));
+                    }
             }
         first_ = false;
     }
@@ -72,11 +74,28 @@ public:
         t->height = h_;
         t->pixels.resize(rgba_.size());
         for (size_t i = 0; i < rgba_.size(); ++i)
-            t->pixels[i] = static_cast<uint8_t>(std::lround(math::Clamp01(rgba_[i]) * 255.0f));
+            t->pixels[i] = static_cast<uint8_t>(math::Clamp01(rgba_[i]) * 255.0f + 0.5f);  // rounded, without a call
         return t;
     }
 
 private:
+    static constexpr int kTile = 8;
+
+    // Pixel centres with the origin at the centre of the picture, y up.
+    Vec2 PixelCentre(int x, int y) const { return {x + 0.5f - w_ * 0.5f, h_ * 0.5f - (y + 0.5f)}; }
+
+    static void Blend(float* px, const Color& c, float distance) {
+        float a = math::Clamp01(0.5f - distance) * c.a;
+        float outA = a + px[3] * (1.0f - a);
+        if (outA > 0) {
+            float keep = px[3] * (1.0f - a) / outA;
+            px[0] = c.r * (a / outA) + px[0] * keep;
+            px[1] = c.g * (a / outA) + px[1] * keep;
+            px[2] = c.b * (a / outA) + px[2] * keep;
+        }
+        px[3] = outA;
+    }
+
     int w_, h_;
     std::vector<float> rgba_;
     bool first_ = true;
@@ -160,6 +179,55 @@ const ShapeInfo kShapes[] = {
              float tooth2 = SdBox(p - Vec2(0.17f * k, -0.075f * k), Vec2(0.04f * k, 0.06f * k), 0.015f * k);
              return std::min({ring, shaft, tooth1, tooth2});
          });
+         return 0.0f;
+     }},
+    // A hand pointing up, white with a dark rim so that it reads over any ground.
+    {"Hand",
+     [](Raster& r, Vec2 s, float, float, const Color& c) {
+         float k = std::min(s.x, s.y);
+         auto hand = [k](Vec2 p) {
+             float finger = SdSegment(p, Vec2(-0.07f, 0.0f) * k, Vec2(-0.07f, 0.3f) * k) - 0.07f * k;
+             float palm = SdBox(p - Vec2(0.03f, -0.14f) * k, Vec2(0.17f, 0.15f) * k, 0.08f * k);
+             float knuckles = std::min({SdSegment(p, Vec2(0.05f, -0.04f) * k, Vec2(0.05f, 0.04f) * k) - 0.06f * k,
+                                        SdSegment(p, Vec2(0.14f, -0.06f) * k, Vec2(0.14f, 0.01f) * k) - 0.055f * k});
+             float thumb = SdSegment(p, Vec2(-0.1f, -0.16f) * k, Vec2(-0.21f, -0.04f) * k) - 0.055f * k;
+             float cuff = SdBox(p - Vec2(0.03f, -0.36f) * k, Vec2(0.15f, 0.06f) * k, 0.03f * k);
+             return std::min({finger, palm, knuckles, thumb, cuff});
+         };
+         r.Paint(Color{0.11f, 0.23f, 0.36f, c.a}, [&](Vec2 p) { return hand(p) - 0.035f * k; });
+         r.Paint(c, hand);
+         return 0.0f;
+     }},
+    // An arrow pointing right.
+    {"Arrow",
+     [](Raster& r, Vec2 s, float, float, const Color& c) {
+         float k = std::min(s.x, s.y);
+         r.Paint(c, [&](Vec2 p) {
+             float shaft = SdBox(p - Vec2(-0.14f, 0.0f) * k, Vec2(0.2f, 0.08f) * k, 0.03f * k);
+             float head = SdTriangle(p, Vec2(0.02f, 0.22f) * k, Vec2(0.02f, -0.22f) * k, Vec2(0.36f, 0.0f) * k) -
+                          0.03f * k;
+             return std::min(shaft, head);
+         });
+         return 0.0f;
+     }},
+    // A little dinosaur seen from the side, facing right; its eye is dark.
+    {"Dino",
+     [](Raster& r, Vec2 s, float, float, const Color& c) {
+         float k = std::min(s.x, s.y);
+         auto ellipse = [](Vec2 p, Vec2 radii) { return (glm::length(p / radii) - 1.0f) * std::min(radii.x, radii.y); };
+         r.Paint(c, [&](Vec2 p) {
+             float body = ellipse(p - Vec2(-0.06f, -0.06f) * k, Vec2(0.25f, 0.15f) * k);
+             float neck = SdSegment(p, Vec2(0.1f, 0.0f) * k, Vec2(0.2f, 0.2f) * k) - 0.075f * k;
+             float head = SdBox(p - Vec2(0.27f, 0.24f) * k, Vec2(0.13f, 0.075f) * k, 0.06f * k);
+             float tail = SdSegment(p, Vec2(-0.25f, -0.04f) * k, Vec2(-0.44f, 0.06f) * k) - 0.045f * k;
+             float legs = std::min(SdBox(p - Vec2(-0.16f, -0.25f) * k, Vec2(0.05f, 0.1f) * k, 0.03f * k),
+                                   SdBox(p - Vec2(0.06f, -0.25f) * k, Vec2(0.05f, 0.1f) * k, 0.03f * k));
+             float spikes = std::min({SdTriangle(p, Vec2(-0.22f, 0.06f) * k, Vec2(-0.14f, 0.08f) * k, Vec2(-0.2f, 0.16f) * k),
+                                      SdTriangle(p, Vec2(-0.1f, 0.09f) * k, Vec2(-0.02f, 0.09f) * k, Vec2(-0.07f, 0.19f) * k),
+                                      SdTriangle(p, Vec2(0.02f, 0.07f) * k, Vec2(0.1f, 0.05f) * k, Vec2(0.07f, 0.15f) * k)});
+             return std::min({body, neck, head, tail, legs, spikes});
+         });
+         r.Paint(Color{0.11f, 0.23f, 0.36f, c.a}, [&](Vec2 p) { return glm::length(p - Vec2(0.31f, 0.27f) * k) - 0.025f * k; });
          return 0.0f;
      }},
 };
@@ -275,7 +343,7 @@ std::shared_ptr<Sprite> Sprite::FromShape(const ShapeSpec& spec, std::string& er
     return nullptr;
 }
 
-const char* Sprite::ShapeNames() { return "RoundedRect Pill Circle Ring Coin Play Replay Key"; }
+const char* Sprite::ShapeNames() { return "RoundedRect Pill Circle Ring Coin Play Replay Key Hand Arrow Dino"; }
 
 std::shared_ptr<Sprite> AssetTraits<Sprite>::Load(const std::string& path, std::string& error) {
     static const std::string kBuiltin = "builtin/";

@@ -9,7 +9,8 @@
 //                              "thickness": t, "color": colour}
 //   "builtin/Coin"             a drawn shape at its default size (see ShapeNames())
 // Drawn shapes need no art: RoundedRect, Pill, Circle, Ring, Coin, Play,
-// Replay, Key. Most are white, to be coloured by the image; Coin is gold.
+// Replay, Key, Hand, Arrow, Dino. Most are white, to be coloured by the
+// image; Coin is gold; Hand has a dark rim and Dino a dark eye.
 #pragma once
 
 #include "platform/data/Assets.h"

@@ -2,6 +2,8 @@
 
 #include "platform/render/gl/ShaderSources.h"
 
+#include <algorithm>
+
 namespace dt {
 
 namespace {
@@ -16,6 +18,25 @@ uint32_t TakeSlot(Table& t, Make make) {
     }
     t.slots.push_back(make());
     return static_cast<uint32_t>(t.slots.size() - 1);
+}
+
+// The next mipmap level of an RGBA picture, sized as GL sizes it (halved,
+// rounded down, at least 1): each texel the average of the 2 x 2 it covers
+// (an odd last row or column is left out, as a box filter does).
+void Halve(const uint8_t* from, int w, int h, std::vector<uint8_t>& to, int& toW, int& toH) {
+    toW = std::max(1, w / 2);
+    toH = std::max(1, h / 2);
+    to.resize(static_cast<size_t>(toW) * toH * 4);
+    for (int y = 0; y < toH; ++y) {
+        const uint8_t* row0 = from + static_cast<size_t>(std::min(2 * y, h - 1)) * w * 4;
+        const uint8_t* row1 = from + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * 4;
+        uint8_t* out = &to[static_cast<size_t>(y) * toW * 4];
+        for (int x = 0; x < toW; ++x) {
+            const int x0 = std::min(2 * x, w - 1) * 4, x1 = std::min(2 * x + 1, w - 1) * 4;
+            for (int c = 0; c < 4; ++c)
+                out[x * 4 + c] = static_cast<uint8_t>((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+        }
+    }
 }
 }  // namespace
 
@@ -111,7 +132,7 @@ void GpuCache::Upload(const Texture& texture, GLuint id) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (texture.filterLinear) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if (valid) UploadMipmaps(texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
@@ -119,6 +140,22 @@ void GpuCache::Upload(const Texture& texture, GLuint id) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     texture.gpuVersion = texture.version;
+}
+
+// The levels are averaged here rather than by glGenerateMipmap: a software
+// rasteriser builds code for that on first use and again for other sizes,
+// which cost the first frame with sprites some 150 ms.
+void GpuCache::UploadMipmaps(const Texture& texture) {
+    const uint8_t* from = texture.pixels.data();
+    int w = texture.width, h = texture.height;
+    for (int level = 1, made = 0; w > 1 || h > 1; ++level, made ^= 1) {
+        int nextW = 0, nextH = 0;
+        Halve(from, w, h, levels_[made], nextW, nextH);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nextW, nextH, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels_[made].data());
+        from = levels_[made].data();
+        w = nextW;
+        h = nextH;
+    }
 }
 
 void GpuCache::FreeReleased() {

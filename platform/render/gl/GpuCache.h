@@ -51,12 +51,14 @@ private:
     uint32_t MakeId(uint32_t index) const { return (generation_ << 20) | (index + 1); }
     void Upload(const Mesh& mesh, MeshBuffers& b);
     void Upload(const Texture& texture, GLuint id);
+    void UploadMipmaps(const Texture& texture);
 
     uint32_t generation_;
     Table<MeshBuffers> meshes_;
     Table<TextureSlot> textures_;
     std::vector<GpuRelease::Entry> releasedMeshes_, releasedTextures_;
     std::vector<float> staging_;
+    std::vector<uint8_t> levels_[2];  // the mipmap level made last and the one made from it
 };
 
 }  // namespace dt
