@@ -3,7 +3,6 @@
 // range, and where each movement mode takes the object.
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "tests/support/TestEngine.h"
@@ -14,14 +13,7 @@ using namespace dt;
 
 class FollowFinger : public test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(1000, 2000);
-    }
-    void TearDown() override {
-        Screen::SetSize(1080, 1920);
-        EngineTest::TearDown();
-    }
+    test::ScreenSizeFor screen_{1000, 2000};
     Scene& Load(const std::string& settings) {
         MakeEngine();
         return LoadJson(R"({"objects": [{"name": "HolderPlayer", "children": [
