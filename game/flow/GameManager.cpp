@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include "game/feel/CameraShake.h"
 #include "game/flow/HUDPanel.h"
 #include "game/flow/PanelManager.h"
 #include "game/flow/TutorialTips.h"
@@ -29,7 +30,8 @@ void GameManager::Reflect(Fields<GameManager>& f) {
         .Field("rideTip", &GameManager::rideTip)
         .Field("wallGauge", &GameManager::wallGauge)
         .Field("player", &GameManager::player)
-        .Field("joystick", &GameManager::joystick);
+        .Field("joystick", &GameManager::joystick)
+        .Field("cameraShake", &GameManager::cameraShake);
 }
 
 void GameManager::Awake() {
@@ -106,7 +108,10 @@ void GameManager::OnOpeningEnded() {
     if (playTip && !TutorialTips::Current()) playTip->SetActive(true);
 }
 
-void GameManager::OnDinoBreakingFree() { CutTo(playCamera, thawCamera); }
+void GameManager::OnDinoBreakingFree() {
+    CutTo(playCamera, thawCamera);
+    if (cameraShake) cameraShake->ShakeCamera(0.35f, 0.15f);
+}
 
 void GameManager::OnRideStarting() {
     if (rideTip && !TutorialTips::Current()) rideTip->SetActive(true);
@@ -134,6 +139,8 @@ void GameManager::OnOutcomeChanged() {
     if (endShown || !(outcome->Won() || outcome->Lost())) return;
     endShown = true;
     if (outcome->Won()) SetState(GameState::Completed);
+    // A loss is a monster's finishing blow.
+    if (outcome->Lost() && cameraShake) cameraShake->ShakeCamera(0.25f, 0.2f);
     if (!panels) return;
     panels->ChangeState(Panels::HUDPanel, false, 0.0f);
     if (outcome->Won())

@@ -16,6 +16,7 @@ class PanelManager;
 class LevelManager;
 class Player;
 class FloatingJoystick;
+class CameraShake;
 
 class GameManager : public Component {
 public:
@@ -25,6 +26,7 @@ public:
     Ref<GameObject> wallGauge;  // hidden when the dinosaur is freed
     Ref<Player> player;
     Ref<FloatingJoystick> joystick;  // handed to the dinosaur for the ride
+    Ref<CameraShake> cameraShake;    // the lens's: a short jolt when the dinosaur breaks out or a monster lands the last blow
 
     // The live manager, unchanged (no lookup); empty once it is destroyed.
     static GameManager* Instance() { return instance.Get(); }

@@ -1,5 +1,6 @@
-// A class-level event: handlers without arguments, called in the order they
-// were added. A handler is a free function or a method bound to an object;
+// A class-level event: handlers called in the order they were added, with
+// the event's arguments (none for a plain Event; EventOf<SwipeData> hands each
+// handler the record by value). A handler is a free function or a method bound to an object;
 // removing one that was never added does nothing.
 //
 //     static inline Event UpdateCoinText;
@@ -12,12 +13,13 @@
 
 namespace dt {
 
-class Event {
+template <class... Args>
+class EventOf {
 public:
-    using Thunk = void (*)(void*);
+    using Thunk = void (*)(void*, Args...);
 
-    void Add(void (*fn)()) { handlers_.push_back({reinterpret_cast<void*>(fn), &CallFree}); }
-    void Remove(void (*fn)()) { RemoveHandler({reinterpret_cast<void*>(fn), &CallFree}); }
+    void Add(void (*fn)(Args...)) { handlers_.push_back({reinterpret_cast<void*>(fn), &CallFree}); }
+    void Remove(void (*fn)(Args...)) { RemoveHandler({reinterpret_cast<void*>(fn), &CallFree}); }
 
     template <auto Method, class T>
     void Add(T* target) {
@@ -29,9 +31,9 @@ public:
     }
 
     // Handlers added or removed while raising take effect from the next raise.
-    void Invoke() {
+    void Invoke(Args... args) {
         snapshot_ = handlers_;
-        for (const Handler& h : snapshot_) h.thunk(h.target);
+        for (const Handler& h : snapshot_) h.thunk(h.target, args...);
     }
     size_t Count() const { return handlers_.size(); }
     void Clear() { handlers_.clear(); }
@@ -42,10 +44,10 @@ private:
         Thunk thunk;
         bool operator==(const Handler&) const = default;
     };
-    static void CallFree(void* fn) { reinterpret_cast<void (*)()>(fn)(); }
+    static void CallFree(void* fn, Args... args) { reinterpret_cast<void (*)(Args...)>(fn)(args...); }
     template <auto Method, class T>
-    static void CallMethod(void* target) {
-        (static_cast<T*>(target)->*Method)();
+    static void CallMethod(void* target, Args... args) {
+        (static_cast<T*>(target)->*Method)(args...);
     }
     // Removes the last matching handler, as delegates do.
     void RemoveHandler(const Handler& h) {
@@ -56,5 +58,7 @@ private:
     std::vector<Handler> handlers_;
     std::vector<Handler> snapshot_;
 };
+
+using Event = EventOf<>;
 
 }  // namespace dt

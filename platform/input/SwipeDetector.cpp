@@ -43,7 +43,7 @@ void SwipeDetector::OnDisable() { finger_ = -1; }
 
 void SwipeDetector::Raise(Vec2 end) {
     last_ = {start_, end, DirectionOf(start_, end)};
-    OnSwipe.Invoke();
+    OnSwipe.Invoke(last_);
 }
 
 }  // namespace dt

@@ -1,8 +1,8 @@
 // Recognises swipes of the primary finger and raises one class-level event
-// per swipe. Handlers take no arguments and read the swipe from LastSwipe():
+// per swipe. Handlers receive the swipe's record (also kept as LastSwipe()):
 //
 //     SwipeDetector::OnSwipe.Add<&SwipeLogger::SwipeDetect>(this);
-//     void SwipeLogger::SwipeDetect() { auto d = SwipeDetector::LastSwipe().Direction; … }
+//     void SwipeLogger::SwipeDetect(SwipeData data) { auto d = data.Direction; … }
 //
 // A swipe is a press and a release at least minDistance pixels apart; its
 // direction is the axis it moved along most (vertical on a tie).
@@ -28,7 +28,7 @@ public:
     float minDistance = 50.0f;      // pixels
     bool detectDuringMove = false;  // true: a long drag raises a swipe each minDistance
 
-    static inline Event OnSwipe;
+    static inline EventOf<SwipeData> OnSwipe;
     static const SwipeData& LastSwipe() { return last_; }
     static SwipeDirection DirectionOf(Vec2 start, Vec2 end);
 

@@ -19,7 +19,8 @@ DT_COMPONENT(CameraDirector);
 
 const std::vector<CameraDirector*>& CameraDirector::Active() { return Directors().items(); }
 
-void CameraDirector::Awake() { camera_ = GetComponent<Camera>(); }
+// The lens may sit on a child, so that a shake of its own rides on the view.
+void CameraDirector::Awake() { camera_ = GetComponentInChildren<Camera>(); }
 
 void CameraDirector::OnEnable() {
     Directors().Add(this, activeIndex_);

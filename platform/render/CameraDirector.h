@@ -1,4 +1,4 @@
-// Sits on the real camera and shows the best active virtual camera (see
+// Sits on the real camera (or the parent of its lens) and shows the best active virtual camera (see
 // VirtualCamera). When the best one changes, the view blends from where it
 // was to the new one over the new camera's blendTime (or defaultBlend), eased
 // in and out (the eye and the point it looks at move together); a time of 0

@@ -8,7 +8,7 @@ using namespace dt;
 
 namespace {
 int g_swipes = 0;
-void Count() { ++g_swipes; }
+void Count(SwipeData) { ++g_swipes; }
 }  // namespace
 
 class SwipeDetectorTest : public test::EngineTest {

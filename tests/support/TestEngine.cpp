@@ -1,5 +1,6 @@
 #include "tests/support/TestEngine.h"
 
+#include "platform/core/Screen.h"
 #include "platform/data/SceneLoader.h"
 
 #include <filesystem>
@@ -22,6 +23,12 @@ TempDir::~TempDir() {
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
 }
+
+ScreenSizeFor::ScreenSizeFor(int width, int height) : width_(Screen::width()), height_(Screen::height()) {
+    Screen::SetSize(width, height);
+}
+
+ScreenSizeFor::~ScreenSizeFor() { Screen::SetSize(width_, height_); }
 
 void EngineTest::SetUp() {
     data_ = std::make_unique<TempDir>();

@@ -25,6 +25,16 @@ private:
     std::string path_;
 };
 
+// Sets the screen's size for one test and puts the former size back after.
+class ScreenSizeFor {
+public:
+    ScreenSizeFor(int width, int height);
+    ~ScreenSizeFor();
+
+private:
+    int width_, height_;
+};
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
