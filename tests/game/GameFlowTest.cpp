@@ -102,13 +102,14 @@ TEST_F(GameFlow, CoinWalletStepsAndEvent) {
 TEST_F(GameFlow, MountainStateIsFoundAnewAfterAReload) {
     StartGame();
     RunUntil(0.1);
-    LevelOutcome* first = LevelOutcome::Instance();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(LevelOutcome::Instance(), first);
+    // Handles, not addresses: the new record may live where the old one did.
+    Ref<LevelOutcome> first = LevelOutcome::Instance();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Ref<LevelOutcome>(LevelOutcome::Instance()), first);
     GameManager::Instance()->Replay();
     RunUntil(0.2);
-    LevelOutcome* second = LevelOutcome::Instance();
-    ASSERT_NE(second, nullptr);
+    Ref<LevelOutcome> second = LevelOutcome::Instance();
+    ASSERT_TRUE(second);
     EXPECT_NE(second, first);
 }
 
