@@ -49,6 +49,14 @@ bool ParseMomentShot(const std::string& text, MomentShot& shot) {
     return true;
 }
 
+// A command line the game cannot take: the reason, a pointer to the help,
+// and exit code 2, whoever found the fault.
+bool Refuse(const std::string& reason, std::string& message, int& exitCode) {
+    message = "dinothaw: " + reason + "\nRun 'dinothaw --help' for the options.";
+    exitCode = 2;
+    return false;
+}
+
 std::string MomentList() {
     std::string list;
     for (const std::string& m : AutoPlayer::Moments()) list += (list.empty() ? "" : ", ") + m;
@@ -106,36 +114,33 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     validate->fallthrough();
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        exitCode = e.get_exit_code();
+    } catch (const CLI::CallForVersion& e) {
+        exitCode = 0;
         message = e.what();
-        if (exitCode == 0) message = app.help();
+        return false;
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() != 0) return Refuse(e.what(), message, exitCode);
+        exitCode = 0;
+        message = app.help();
         return false;
     }
     for (const std::string& s : shots) {
         Screenshot shot;
         if (!ParseScreenshot(s, shot)) {
-            message = "--screenshot: expected T=FILE.png with T in seconds, got \"" + s + "\"";
-            exitCode = 2;
-            return false;
+            return Refuse("--screenshot: expected T=FILE.png with T in seconds, got \"" + s + "\"", message, exitCode);
         }
         o.screenshots.push_back(shot);
     }
     for (const std::string& s : momentShots) {
         MomentShot shot;
         if (!ParseMomentShot(s, shot)) {
-            message = "--screenshot-on: expected MOMENT=FILE.png or MOMENT+SECONDS=FILE.png with MOMENT one of " +
-                      MomentList() + ", got \"" + s + "\"";
-            exitCode = 2;
-            return false;
+            return Refuse("--screenshot-on: expected MOMENT=FILE.png or MOMENT+SECONDS=FILE.png with MOMENT one of " +
+                              MomentList() + ", got \"" + s + "\"",
+                          message, exitCode);
         }
         o.momentShots.push_back(shot);
     }
-    if (!o.momentShots.empty() && !o.autoplay) {
-        message = "--screenshot-on needs --autoplay";
-        exitCode = 2;
-        return false;
-    }
+    if (!o.momentShots.empty() && !o.autoplay) return Refuse("--screenshot-on needs --autoplay", message, exitCode);
     o.validate = validate->parsed();
     return true;
 }
