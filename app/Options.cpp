@@ -9,6 +9,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace dt {
 
@@ -57,6 +59,19 @@ bool Refuse(const std::string& reason, std::string& message, int& exitCode) {
     return false;
 }
 
+// A number of at least min; the refusal names what was expected rather than
+// the whole range of a double.
+CLI::Validator AtLeast(double min, const std::string& expected) {
+    return CLI::Validator(
+        [min, expected](std::string& text) -> std::string {
+            char* end = nullptr;
+            double value = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() && *end == '\0' && std::isfinite(value) && value >= min) return {};
+            return "expected " + expected + ", got " + text;
+        },
+        "");
+}
+
 std::string MomentList() {
     std::string list;
     for (const std::string& m : AutoPlayer::Moments()) list += (list.empty() ? "" : ", ") + m;
@@ -96,14 +111,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     app.add_option("--seed", o.seed, "Seed of the random source");
     app.add_option("--script", o.scriptFile, "JSON-lines input script (headless)")->check(CLI::ExistingFile);
     app.add_option("--trace", o.traceFile, "Write the JSON-lines trace here");
-    app.add_option("--until", o.until, "Stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--until", o.until, "Stop after this many seconds of game time")->check(AtLeast(0, "0 or more seconds"));
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the list");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");
     app.add_flag("--autoplay", o.autoplay,
                  "The bot plays: digs, builds the wall, rides the dinosaur, level after level");
     app.add_option("--levels", o.levels, "With --autoplay: stop once N levels are won (headless default 1)")
-        ->check(CLI::PositiveNumber);
+        ->check(AtLeast(1, "1 or more levels"));
     std::vector<std::string> momentShots;
     app.add_option("--screenshot-on", momentShots,
                    "MOMENT[+S]=FILE.png: with --autoplay, write what the player sees S seconds after the bot's "
