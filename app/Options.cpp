@@ -9,6 +9,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace dt {
 
@@ -47,6 +49,27 @@ bool ParseMomentShot(const std::string& text, MomentShot& shot) {
     if (std::find(moments.begin(), moments.end(), shot.moment) == moments.end()) return false;
     shot.file = text.substr(eq + 1);
     return true;
+}
+
+// A command line the game cannot take: the reason, a pointer to the help,
+// and exit code 2, whoever found the fault.
+bool Refuse(const std::string& reason, std::string& message, int& exitCode) {
+    message = "dinothaw: " + reason + "\nRun 'dinothaw --help' for the options.";
+    exitCode = 2;
+    return false;
+}
+
+// A number of at least min; the refusal names what was expected rather than
+// the whole range of a double.
+CLI::Validator AtLeast(double min, const std::string& expected) {
+    return CLI::Validator(
+        [min, expected](std::string& text) -> std::string {
+            char* end = nullptr;
+            double value = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() && *end == '\0' && std::isfinite(value) && value >= min) return {};
+            return "expected " + expected + ", got " + text;
+        },
+        "");
 }
 
 std::string MomentList() {
@@ -88,14 +111,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     app.add_option("--seed", o.seed, "Seed of the random source");
     app.add_option("--script", o.scriptFile, "JSON-lines input script (headless)")->check(CLI::ExistingFile);
     app.add_option("--trace", o.traceFile, "Write the JSON-lines trace here");
-    app.add_option("--until", o.until, "Stop after this many seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--until", o.until, "Stop after this many seconds of game time")->check(AtLeast(0, "0 or more seconds"));
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the list");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");
     app.add_flag("--autoplay", o.autoplay,
                  "The bot plays: digs, builds the wall, rides the dinosaur, level after level");
     app.add_option("--levels", o.levels, "With --autoplay: stop once N levels are won (headless default 1)")
-        ->check(CLI::PositiveNumber);
+        ->check(AtLeast(1, "1 or more levels"));
     std::vector<std::string> momentShots;
     app.add_option("--screenshot-on", momentShots,
                    "MOMENT[+S]=FILE.png: with --autoplay, write what the player sees S seconds after the bot's "
@@ -106,36 +129,33 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     validate->fallthrough();
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        exitCode = e.get_exit_code();
+    } catch (const CLI::CallForVersion& e) {
+        exitCode = 0;
         message = e.what();
-        if (exitCode == 0) message = app.help();
+        return false;
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() != 0) return Refuse(e.what(), message, exitCode);
+        exitCode = 0;
+        message = app.help();
         return false;
     }
     for (const std::string& s : shots) {
         Screenshot shot;
         if (!ParseScreenshot(s, shot)) {
-            message = "--screenshot: expected T=FILE.png with T in seconds, got \"" + s + "\"";
-            exitCode = 2;
-            return false;
+            return Refuse("--screenshot: expected T=FILE.png with T in seconds, got \"" + s + "\"", message, exitCode);
         }
         o.screenshots.push_back(shot);
     }
     for (const std::string& s : momentShots) {
         MomentShot shot;
         if (!ParseMomentShot(s, shot)) {
-            message = "--screenshot-on: expected MOMENT=FILE.png or MOMENT+SECONDS=FILE.png with MOMENT one of " +
-                      MomentList() + ", got \"" + s + "\"";
-            exitCode = 2;
-            return false;
+            return Refuse("--screenshot-on: expected MOMENT=FILE.png or MOMENT+SECONDS=FILE.png with MOMENT one of " +
+                              MomentList() + ", got \"" + s + "\"",
+                          message, exitCode);
         }
         o.momentShots.push_back(shot);
     }
-    if (!o.momentShots.empty() && !o.autoplay) {
-        message = "--screenshot-on needs --autoplay";
-        exitCode = 2;
-        return false;
-    }
+    if (!o.momentShots.empty() && !o.autoplay) return Refuse("--screenshot-on needs --autoplay", message, exitCode);
     o.validate = validate->parsed();
     return true;
 }

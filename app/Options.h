@@ -49,8 +49,9 @@ EngineConfig MakeEngineConfig(const Options& options, bool headless);
 // with a message on standard error, when it cannot.
 bool LoadFirstScene(Engine& engine, const Options& options);
 
-// Fills options from argv; on a bad or help command line returns false with
-// the text to print in message and the exit code in exitCode.
+// Fills options from argv; on a bad, help or version command line returns
+// false with the text to print in message and the exit code in exitCode
+// (0 for help and version, 2 for a command line it cannot take).
 bool ParseOptions(int argc, char** argv, Options& options, std::string& message, int& exitCode);
 
 }  // namespace dt

@@ -25,7 +25,7 @@ int Validate(const dt::Options& o) {
     int bad = 0;
     for (const std::string& file : o.validateFiles) {
         auto errors = dt::SceneLoader::ValidateFile(file);
-        for (auto& e : errors) std::printf("%s\n", e.Text().c_str());
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
         if (errors.empty())
             std::printf("%s: ok\n", file.c_str());
         else

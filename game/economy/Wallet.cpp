@@ -6,6 +6,7 @@
 namespace dt {
 
 namespace {
+constexpr const char* kPendingKey = "PendingCoins";
 void NothingToRefresh() {}
 Event MakeCoinEvent() {
     Event e;
@@ -17,7 +18,10 @@ Event MakeCoinEvent() {
 Event Wallet::Changed = MakeCoinEvent();
 
 void Wallet::Awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    // The app ended between a payout's promise and its payment.
+    if (Preferences::HasKey(kPendingKey)) Pay(Preferences::GetInt(kPendingKey));
 }
 
 void Wallet::Reflect(Fields<Wallet>& f) {
@@ -31,6 +35,14 @@ void Wallet::UpdateCoin(int coin, bool increase, bool save) {
     if (increase) levelCoin += coin;
     if (save) Preferences::SetInt("Coin", GetTotalCoin() + coin);
     Changed.Invoke();
+}
+
+void Wallet::OwePayout(int coin) { Preferences::SetInt(kPendingKey, coin); }
+
+void Wallet::Pay(int coin) {
+    // Both writes reach the disk in the same save.
+    Preferences::DeleteKey(kPendingKey);
+    UpdateCoin(coin, false, true);
 }
 
 DT_COMPONENT(Wallet);

@@ -13,6 +13,7 @@ namespace dt {
 
 void HUDPanel::Reflect(Fields<HUDPanel>& f) {
     f.Field("coinText", &HUDPanel::coinText)
+        .Field("levelText", &HUDPanel::levelText)
         .Field("tip", &HUDPanel::tip);
 }
 
@@ -21,6 +22,7 @@ void HUDPanel::OnEnable() {
     UpdateCoinText();
     if (tip && TutorialTips::Current()) tip->SetActive(false);  // the level's own tips teach instead
     int level = GameManager::Instance()->levelManager()->GetLevel();
+    if (levelText) levelText->SetText("LEVEL " + std::to_string(level));
     if (PublisherSdk::IsInitialized()) PublisherSdk::LevelStarted(std::to_string(level));
 }
 

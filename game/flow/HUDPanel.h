@@ -1,4 +1,5 @@
-// The in-play overlay: the stored coin total, the level-start report, and
+// The in-play overlay: the stored coin total, "LEVEL n" for the level the
+// player is on (preference "Level"), the level-start report, and
 // the tutorial tip that the first touch of play dismisses (kept hidden in a
 // level with tutorial tips of its own).
 #pragma once
@@ -14,6 +15,7 @@ class Text;
 class HUDPanel : public Component {
 public:
     Ref<Text> coinText;
+    Ref<Text> levelText;
     Ref<GameObject> tip;  // goes at the first touch of play; back for the ride
 
     void OnEnable() override;

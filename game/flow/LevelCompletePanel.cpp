@@ -41,8 +41,9 @@ void LevelCompletePanel::OnEnable() {
     WaitAndEnable(*this, 0.0f, levelCompleteText);
     WaitAndEnable(*this, 0.5f, levelCollectable);
     WaitAndEnable(*this, 1.0f, replayButton);
-    // The win counts from here on, paid out or not.
+    // The win counts from here on, and so do its coins, paid out or not.
     gm->levelManager()->SaveLevel();
+    if (wallet.LevelCoin() > 0) wallet.OwePayout(wallet.Payout());
 }
 
 void LevelCompletePanel::Earn() {
@@ -69,8 +70,7 @@ void LevelCompletePanel::Replay() {
 
 Sequence LevelCompletePanel::SpreadCoins() {
     co_await Wait(0.2f);
-    const Wallet& wallet = *Wallet::Instance();
-    int coin = wallet.LevelCoin() * wallet.Multiplier();
+    int coin = Wallet::Instance()->Payout();
     if (coinBurst) coinBurst->Spawn();
     CountUp(coin);
 }
@@ -79,7 +79,7 @@ Sequence LevelCompletePanel::CountUp(int coin) {
     co_await Wait(1.5f);  // the coins are on their way meanwhile
     Wallet& wallet = *Wallet::Instance();
     int totalCoin = wallet.GetTotalCoin();
-    wallet.UpdateCoin(coin, false, true);
+    wallet.Pay(coin);
     // Small payments count up one by one; large ones jump to 25 short first.
     int additional = coin;
     int sub = 0;

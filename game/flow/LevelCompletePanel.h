@@ -1,4 +1,5 @@
-// The screen of a won level. Opening it records the win; its continue
+// The screen of a won level. Opening it records the win and the coins owed
+// (paid at the next start should the app end first); its continue
 // button pays the level's coins into the wallet with a burst of flying coins
 // and a counting total, then reloads the scene into the next level (after a
 // bonus level it opens the chest room instead, which reloads in the end).

@@ -38,9 +38,11 @@ void Input::QueueUp(int fingerId, Vec2 position, int afterFrames) {
     queue_.push_back({{PointerEvent::Up, fingerId, position}, afterFrames});
 }
 
+// A finger that lifted this frame stays listed, Ended, beside a new press of
+// the same finger: only the touch still down takes its events.
 Touch* Input::FindTouch(int fingerId) {
     for (Touch& t : touches_)
-        if (t.fingerId == fingerId) return &t;
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended) return &t;
     return nullptr;
 }
 
@@ -80,7 +82,7 @@ void Input::Apply(const PointerEvent& e) {
         }
         case PointerEvent::Move: {
             Touch* t = FindTouch(e.fingerId);
-            if (!t || t->phase == TouchPhase::Ended) return;
+            if (!t) return;
             t->position = e.position;
             if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
             if (e.fingerId == primaryId_) position_ = e.position;
@@ -88,7 +90,7 @@ void Input::Apply(const PointerEvent& e) {
         }
         case PointerEvent::Up: {
             Touch* t = FindTouch(e.fingerId);
-            if (!t || t->phase == TouchPhase::Ended) return;
+            if (!t) return;
             t->position = e.position;
             t->phase = TouchPhase::Ended;
             if (e.fingerId == primaryId_) {

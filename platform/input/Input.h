@@ -61,7 +61,7 @@ private:
         PointerEvent event;
         int afterFrames;
     };
-    Touch* FindTouch(int fingerId);
+    Touch* FindTouch(int fingerId);  // the finger's touch that is still down
     void Apply(const PointerEvent& e);
     void DropExtraTouches();
 

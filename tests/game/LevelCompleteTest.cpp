@@ -202,3 +202,32 @@ TEST_F(LevelComplete, ASecondPressDoesNothingAndTheCoinsLandOnTheCounter) {
     EXPECT_EQ(Where(trace.Of("pref"), "key", "Coin").size(), 1u);
     EXPECT_EQ(Preferences::GetInt("Coin"), kWallet + 40);
 }
+
+// The app ends on the panel, before, during or after the payout: the next
+// start pays what was still owed, and no start after it pays again.
+TEST_F(LevelComplete, CoinsOwedWhenTheAppEndsArePaidOnceAtTheNextStart) {
+    struct Case {
+        const char* when;
+        bool press;
+        double secondsAfter;  // from the press (or from the panel's opening)
+    };
+    const Case cases[] = {
+        {"before continue", false, 1.1},
+        {"while the coins fly", true, 1.0},
+        {"while the total counts up", true, 1.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        OpenPanel(12, 2);
+        Seconds(1.1);
+        if (c.press) Tap(kButton);
+        Seconds(c.secondsAfter);
+        for (int start = 0; start < 2; ++start) {
+            MakeEngine(test::GameAssetsDir());  // the old engine goes without a continue
+            ASSERT_TRUE(engine_->scenes().LoadSceneNow("Play"));
+            Frames(1);
+            EXPECT_EQ(Preferences::GetInt("Coin"), kWallet + 24) << "start " << start;
+            EXPECT_FALSE(Preferences::HasKey("PendingCoins"));
+        }
+    }
+}

@@ -90,3 +90,31 @@ TEST_F(InputTest, EventsKeepTheirOrderAndCanWaitForLaterFrames) {
     EXPECT_TRUE(Input::GetPointerUp());
     EXPECT_FALSE(Input::GetPointerHeld());
 }
+
+// A finger lifted and pressed again within one frame: the old touch ends and
+// a new one begins, with multi-touch on or off, and the next move is the new one's.
+TEST_F(InputTest, ALiftAndAPressInOneFrameBeginANewTouch) {
+    for (bool multiTouch : {true, false}) {
+        SCOPED_TRACE(multiTouch ? "multi-touch on" : "multi-touch off");
+        Application::SetMultiTouchEnabled(multiTouch);
+        in().QueueDown(0, {10, 10});
+        Frames(1);
+        in().QueueUp(0, {20, 20});
+        in().QueueDown(0, {300, 300});
+        Frames(1);
+        EXPECT_EQ(Events(), "U0 D0 ");
+        EXPECT_TRUE(Input::GetPointerDown());
+        EXPECT_TRUE(Input::GetPointerHeld());
+        EXPECT_EQ(Input::pointerPosition(), Vec2(300, 300));
+        ASSERT_EQ(Input::touchCount(), 2);
+        EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+        EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+        in().QueueMove(0, {320, 330});
+        Frames(1);
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+        EXPECT_EQ(Input::pointerPosition(), Vec2(320, 330));
+        in().QueueUp(0, {320, 330});
+        Frames(2);
+    }
+}

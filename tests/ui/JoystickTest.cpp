@@ -1,5 +1,5 @@
 // Joystick directions: centre, edge, beyond the radius, release; the dynamic
-// joystick's base following the finger.
+// joystick's base following the finger; a new drag right after a lift.
 #include "platform/core/Screen.h"
 #include "platform/ui/DynamicJoystick.h"
 #include "platform/ui/FloatingJoystick.h"
@@ -97,4 +97,19 @@ TEST_F(JoystickTest, EachFingerDrivesItsOwnJoystick) {
     Up({200, 600}, 0);
     EXPECT_FALSE(left.held());
     EXPECT_TRUE(right.held());
+}
+
+TEST_F(JoystickTest, ALiftAndAPressInOneFrameStartANewDrag) {
+    Load(kScene);
+    auto& stick = Get<FloatingJoystick>("Canvas/Floating");
+    Down({200, 500});
+    Move({200, 600});
+    Input::Current().QueueUp(0, {200, 600});
+    Input::Current().QueueDown(0, {300, 900});
+    Frames(1);
+    ASSERT_TRUE(stick.held()) << "the second press is not lost";
+    EXPECT_EQ(stick.baseCenter(), Vec2(300, 900)) << "the base moves to the new press";
+    EXPECT_EQ(stick.Direction(), Vec2(0.0f));
+    Move({250, 900});
+    ExpectVec(stick.Direction(), {-0.5f, 0}, "the new drag steers");
 }

@@ -47,6 +47,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     glfwMakeContextCurrent(w);
     glfwSwapInterval(1);
     glfwSetMouseButtonCallback(w, OnMouseButton);
+    glfwGetCursorPos(w, &window->cursorX_, &window->cursorY_);
     glfwSetCursorPosCallback(w, OnCursor);
     glfwSetKeyCallback(w, OnKey);
     int fw = 0, fh = 0;
@@ -92,9 +93,8 @@ float Window::PixelY(double y) const {
 void Window::OnMouseButton(GLFWwindow* w, int button, int action, int /*mods*/) {
     if (button != GLFW_MOUSE_BUTTON_LEFT || !Engine::HasCurrent()) return;
     auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
-    double x = 0, y = 0;
-    glfwGetCursorPos(w, &x, &y);
-    Vec2 p{self->PixelX(x), self->PixelY(y)};
+    // Where the cursor was when the button went, not where it is by now.
+    Vec2 p{self->PixelX(self->cursorX_), self->PixelY(self->cursorY_)};
     if (action == GLFW_PRESS && !self->held_) {
         self->held_ = true;
         Input::Current().QueueDown(0, p);
@@ -106,6 +106,8 @@ void Window::OnMouseButton(GLFWwindow* w, int button, int action, int /*mods*/) 
 
 void Window::OnCursor(GLFWwindow* w, double x, double y) {
     auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    self->cursorX_ = x;
+    self->cursorY_ = y;
     if (self->held_ && Engine::HasCurrent()) Input::Current().QueueMove(0, {self->PixelX(x), self->PixelY(y)});
 }
 

@@ -35,6 +35,8 @@ private:
 
     GLFWwindow* window_ = nullptr;
     bool held_ = false;
+    // The cursor as the last event left it, in window units from the top.
+    double cursorX_ = 0, cursorY_ = 0;
 };
 
 }  // namespace dt
