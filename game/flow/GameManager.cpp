@@ -31,6 +31,7 @@ void GameManager::Reflect(Fields<GameManager>& f) {
         .Field("wallGauge", &GameManager::wallGauge)
         .Field("player", &GameManager::player)
         .Field("joystick", &GameManager::joystick)
+        .Field("startsInPlay", &GameManager::startsInPlay)
         .Field("cameraShake", &GameManager::cameraShake);
 }
 
@@ -43,6 +44,7 @@ void GameManager::Awake() {
     }
     instance = this;
     ResetPlayState();
+    if (startsInPlay) SetState(GameState::Play);
     if (!PublisherSdk::IsInitialized()) PublisherSdk::OnInitialized().Add<&GameManager::OnInitialized>(this);
     panels = GetComponent<PanelManager>();
     levels = GetComponent<LevelManager>();

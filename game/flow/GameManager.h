@@ -26,6 +26,7 @@ public:
     Ref<GameObject> wallGauge;  // hidden when the dinosaur is freed
     Ref<Player> player;
     Ref<FloatingJoystick> joystick;  // handed to the dinosaur for the ride
+    bool startsInPlay = false;       // a scene with no opening (the control scenes) plays at once
     Ref<CameraShake> cameraShake;    // the lens's: a short jolt when the dinosaur breaks out or a monster lands the last blow
 
     // The live manager, unchanged (no lookup); empty once it is destroyed.
