@@ -1,16 +1,15 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/TraceFile.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/core/Trace.h"
 #include "platform/input/Script.h"
 #include "platform/services/PublisherSdk.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 namespace dt {
@@ -26,17 +25,10 @@ int HeadlessRunner::Run() {
             return 2;
         }
     }
-    std::unique_ptr<std::ofstream> traceOut;
-    if (!options_.traceFile.empty()) {
-        traceOut = std::make_unique<std::ofstream>(options_.traceFile, std::ios::binary | std::ios::trunc);
-        if (!*traceOut) {
-            std::fprintf(stderr, "dinothaw: cannot write the trace to %s\n", options_.traceFile.c_str());
-            return 2;
-        }
-        Trace::SetSink([out = traceOut.get()](std::string_view line) {
-            out->write(line.data(), static_cast<std::streamsize>(line.size()));
-            out->put('\n');
-        });
+    TraceFile trace;
+    if (std::string error; !trace.Open(options_.traceFile, error)) {
+        std::fprintf(stderr, "dinothaw: %s\n", error.c_str());
+        return 2;
     }
 
     int code = 0;
@@ -77,7 +69,6 @@ int HeadlessRunner::Run() {
         }
         engine.Shutdown();
     }
-    Trace::SetSink(nullptr);
     return code;
 }
 

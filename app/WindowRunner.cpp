@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include "app/TraceFile.h"
 #include "app/autoplay/AutoPlayer.h"
 
 #include "platform/core/Engine.h"
@@ -23,6 +24,12 @@ constexpr float kLongestFrame = 0.1f;  // a stall (dragging the window) is not a
 WindowRunner::WindowRunner(Options options) : options_(std::move(options)) {}
 
 bool WindowRunner::Run(int& exitCode, std::string& error) {
+    TraceFile trace;
+    if (std::string traceError; !trace.Open(options_.traceFile, traceError)) {
+        std::fprintf(stderr, "dinothaw: %s\n", traceError.c_str());
+        exitCode = 2;
+        return true;
+    }
     std::unique_ptr<Window> window = Window::Open(kWidth, kHeight, "Dino Thaw", error);
     if (!window) return false;
     Renderer renderer(GlApi::Desktop33);
