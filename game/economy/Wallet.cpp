@@ -7,15 +7,9 @@ namespace dt {
 
 namespace {
 constexpr const char* kPendingKey = "PendingCoins";
-void NothingToRefresh() {}
-Event MakeCoinEvent() {
-    Event e;
-    e.Add(&NothingToRefresh);
-    return e;
-}
 }  // namespace
 
-Event Wallet::Changed = MakeCoinEvent();
+Event Wallet::Changed = Event::StartingWithANoOp();
 
 void Wallet::Awake() {
     if (instance) return;

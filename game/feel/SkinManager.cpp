@@ -13,16 +13,9 @@ namespace {
 constexpr const char* kIndexKey = "SkinIndex";
 constexpr const char* kOwnedKey = "SkinsOwned";
 constexpr const char* kChoiceKey = "SkinChoice";
-
-void NothingToDress() {}
-Event MakeChangeEvent() {
-    Event e;
-    e.Add(&NothingToDress);
-    return e;
-}
 }  // namespace
 
-Event SkinManager::OnChange = MakeChangeEvent();
+Event SkinManager::OnChange = Event::StartingWithANoOp();
 
 // Wakes before the elements that follow the skin start.
 void SkinManager::Reflect(Fields<SkinManager>& f) { f.Order(-900).Field("skins", &SkinManager::skins); }

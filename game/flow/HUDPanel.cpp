@@ -36,7 +36,7 @@ void HUDPanel::Update() {
 void HUDPanel::OnDisable() { Wallet::Changed.Remove<&HUDPanel::UpdateCoinText>(this); }
 
 void HUDPanel::UpdateCoinText() {
-        if (coinText) coinText->SetText(std::to_string(Wallet::Instance()->GetTotalCoin()));
+    if (coinText) coinText->SetText(std::to_string(Wallet::Instance()->GetTotalCoin()));
 }
 
 void HUDPanel::ShowTip() {

@@ -20,7 +20,6 @@ public:
 
     float speed = 0.0f;  // of the flight to the slot, units per second
 
-    State state() const { return state_; }
     bool FlyingToSlot() const { return state_ == State::ToSlot; }
     Ref<GameObject> slot() const { return slot_; }
 

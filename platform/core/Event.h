@@ -3,9 +3,9 @@
 // handler the record by value). A handler is a free function or a method bound to an object;
 // removing one that was never added does nothing.
 //
-//     static inline Event UpdateCoinText;
-//     UpdateCoinText.Add<&CoinLabel::Refresh>(this);
-//     UpdateCoinText.Remove<&CoinLabel::Refresh>(this);
+//     static inline Event Changed;
+//     Changed.Add<&CoinLabel::Refresh>(this);
+//     Changed.Remove<&CoinLabel::Refresh>(this);
 #pragma once
 
 #include <algorithm>
@@ -30,6 +30,14 @@ public:
         RemoveHandler({target, &CallMethod<Method, T>});
     }
 
+    // An event that starts out holding one handler that does nothing, for
+    // events whose listeners count on it never being raised empty.
+    static EventOf StartingWithANoOp() {
+        EventOf e;
+        e.Add(&NoOp);
+        return e;
+    }
+
     // Handlers added or removed while raising take effect from the next raise.
     void Invoke(Args... args) {
         snapshot_ = handlers_;
@@ -44,6 +52,7 @@ private:
         Thunk thunk;
         bool operator==(const Handler&) const = default;
     };
+    static void NoOp(Args...) {}
     static void CallFree(void* fn, Args... args) { reinterpret_cast<void (*)(Args...)>(fn)(args...); }
     template <auto Method, class T>
     static void CallMethod(void* target, Args... args) {
