@@ -7,7 +7,11 @@ namespace dt {
 
 void WobbleOnStart::Reflect(Fields<WobbleOnStart>&) {}
 
-void WobbleOnStart::Start() { Tween::ShakeRotation(transform(), 2.5f, Vec3(0.0f, 15.0f, 0.0f), 8, 90.0f, true, this); }
+void WobbleOnStart::Start() { Wobble(transform(), this); }
+
+void WobbleOnStart::Wobble(Transform& target, Component* owner) {
+    Tween::ShakeRotation(target, 2.5f, Vec3(0.0f, 15.0f, 0.0f), 8, 90.0f, true, owner);
+}
 
 DT_COMPONENT(WobbleOnStart);
 

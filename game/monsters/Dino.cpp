@@ -2,12 +2,12 @@
 
 #include "game/controls/JoystickSteering.h"
 #include "game/economy/Wallet.h"
+#include "game/feel/WobbleOnStart.h"
 #include "game/levels/LevelOutcome.h"
 #include "game/monsters/Monster.h"
 #include "game/player/BreakableIce.h"
 #include "game/player/Player.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/Tween.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
@@ -105,7 +105,7 @@ Sequence Dino::BreakFree() {
     BreakingFree.Invoke();
     co_await Wait(1.5);
 
-    Tween::ShakeRotation(transform(), 2.5f, Vec3(0.0f, 15.0f, 0.0f), 8, 90.0f, true, this);
+    WobbleOnStart::Wobble(transform(), this);
     co_await Wait(0.5);
 
     if (iceShell) iceShell->BreakAtOnce();

@@ -1,8 +1,10 @@
 // The small scene behaviours: the spin's axis order and its still cases, the
-// colour drawn in bounds, the camera shake's end at its resting place.
+// colour drawn in bounds, the camera shake's end at its resting place, the
+// wake-up wobble about the up axis only.
 #include "game/feel/CameraShake.h"
 #include "game/feel/RandomColor.h"
 #include "game/feel/Spin.h"
+#include "game/feel/WobbleOnStart.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -109,4 +111,22 @@ TEST_F(SceneBehaviours, CameraShakeEndsWhereItStartedAndDisablesItself) {
         EXPECT_FALSE(shake.enabled()) << c.what;
         EXPECT_FALSE(shake.shaketrue) << c.what;
     }
+}
+
+TEST_F(SceneBehaviours, WobbleOnStartSwaysAboutUpOnlyAndSettlesWhereItBegan) {
+    Scene& scene = Load(R"({"name": "Rider", "rotation": [10, 30, 0], "components": [{"type": "WobbleOnStart"}]})");
+    Transform& rider = scene.Find("Rider")->transform();
+    const Quat kStart = rider.rotation();
+    const Vec3 kUp = kStart * Vec3(0, 1, 0);
+    float widest = 0.0f;
+    for (int f = 0; f < 150; ++f) {  // the wobble's 2.5 s
+        Frames(1);
+        // The local up axis never tilts: every turn is about it.
+        EXPECT_LT(glm::length(rider.rotation() * Vec3(0, 1, 0) - kUp), 1e-4f) << "frame " << f;
+        widest = std::max(widest, glm::degrees(glm::angle(glm::inverse(kStart) * rider.rotation())));
+    }
+    EXPECT_GT(widest, 5.0f);
+    EXPECT_LE(widest, 15.0f + 1e-3f);
+    Frames(5);
+    EXPECT_TRUE(Near(rider.rotation(), kStart));
 }

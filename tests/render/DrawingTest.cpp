@@ -1,6 +1,6 @@
 // What the renderer draws: a reference picture, batching, blending order,
-// material swaps, shadows, both GL dialects, and screenshots from the render
-// system.
+// material swaps, shadows, screen UI out of its plane, both GL dialects, and
+// screenshots from the render system.
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
@@ -229,6 +229,23 @@ TEST_F(Drawing, AFullScreenDimLooksTheSameFoldedIn) {
     EXPECT_LE(WorstDifference(folded, blended), 2) << "of 255";
     Color panel = Pixel(folded, 64, 64);
     EXPECT_GT(panel.r, 0.95f) << "what comes after the dim is not dimmed";
+}
+
+TEST_F(Drawing, ScreenUiTurnedOutOfThePlaneStillDraws) {
+    // An icon spinning about its up axis has corners in front of and behind the
+    // screen's plane; only x and y place it on the screen.
+    LoadFile("RenderTiny");
+    Frames(1);
+    RenderQueue& q = RenderQueue::Current();
+    q.Clear();
+    const Color kGold{1, 0.8f, 0, 1};
+    for (Vec3 p : {Vec3(20, 20, -90), Vec3(60, 20, 90), Vec3(60, 60, 90), Vec3(20, 20, -90), Vec3(60, 60, 90),
+                   Vec3(20, 60, -90)})
+        q.uiVertices.push_back({p, {}, kGold});
+    q.uiBatches.push_back({nullptr, 0, 6});
+    Texture shot = Shot(128, 128);
+    q.Clear();
+    for (int x : {24, 40, 56}) EXPECT_EQ(Pixel(shot, x, 88), kGold) << "x " << x;
 }
 
 TEST_F(Drawing, ShadersBuildForGlAndGles) {

@@ -539,7 +539,10 @@ void Renderer::DrawSprites(const Camera* camera, const Mat4& viewProj, int width
     // Screen space last, in pixels of the Screen (origin bottom left).
     glDisable(GL_DEPTH_TEST);
     Vec2 screen = UiScreenSize(width, height);
-    Mat4 ortho = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    // A depth range far past any element, so one turned out of the screen's
+    // plane (a key icon spinning about its up axis) is not clipped to a sliver.
+    constexpr float kUiDepth = 1e5f;
+    Mat4 ortho = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -kUiDepth, kUiDepth);
     matrix = &ortho;
     tint = &noTint;
     current = -1;
