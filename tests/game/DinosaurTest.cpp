@@ -71,7 +71,7 @@ TEST_F(Dinosaur, BreakingFreeTakes4Point6SecondsToCallTheRider) {
 
     // The character reaches it and the ride begins a second later.
     ASSERT_GT(RunUntil([&] { return !player().gameObject().activeSelf(); }, 5.0), 0.0) << "never climbed on";
-    EXPECT_TRUE(Object("HUD/TipObject").activeSelf());
+    EXPECT_TRUE(Object("HUD/RideHint").activeSelf());
     Seconds(0.95);
     EXPECT_FALSE(d.Driven());
     Seconds(0.1);

@@ -1,0 +1,34 @@
+// Makes the digging rule visible: while the character runs with a block
+// straight ahead within reach (the block a lifted finger would dig), and
+// while it digs one, a marker stands on that block: a ring on the floor
+// around it, pulsing, and whatever else the marker holds (an arrow above).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/Reflect.h"
+
+namespace dt {
+
+class IceBlock;
+class MeshRenderer;
+
+class DigHighlight : public Component {
+public:
+    Ref<GameObject> marker;  // placed on the block's foot, level with the ground
+    Ref<MeshRenderer> ring;  // pulses
+    float pulseRate = 1.5f;  // pulses per second
+
+    // The block marked now, or null.
+    IceBlock* marked() const { return marked_.Get(); }
+
+    void LateUpdate() override;
+
+    static void Reflect(Fields<DigHighlight>& f);
+    void Validate(DataProblems& problems) const;
+
+private:
+    Ref<IceBlock> marked_;
+};
+
+}  // namespace dt
