@@ -15,7 +15,7 @@ namespace dt {
 
 void DigHighlight::Reflect(Fields<DigHighlight>& f) {
     f.Field("marker", &DigHighlight::marker)
-        .Field("ring", &DigHighlight::ring)
+        .Field("glows", &DigHighlight::glows)
         .Field("pulseRate", &DigHighlight::pulseRate);
 }
 
@@ -37,10 +37,9 @@ void DigHighlight::LateUpdate() {
     const Vec3 foot = block->transform().position();
     marker->transform().SetPosition(Vec3(foot.x, 0.0f, foot.z));
     marker->transform().SetRotation(math::kIdentity);
-    if (ring) {
-        const float wave = 0.5f + 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * pulseRate * Time::timeF());
-        ring->color.a = 0.45f + 0.55f * wave;
-    }
+    const float wave = 0.5f + 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * pulseRate * Time::timeF());
+    for (const Ref<MeshRenderer>& glow : glows)
+        if (glow) glow->color.a = 0.45f + 0.55f * wave;
 }
 
 DT_COMPONENT(DigHighlight);

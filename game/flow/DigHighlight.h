@@ -1,12 +1,14 @@
 // Makes the digging rule visible: while the character runs with a block
 // straight ahead within reach (the block a lifted finger would dig), and
-// while it digs one, a marker stands on that block: a ring on the floor
-// around it, pulsing, and whatever else the marker holds (an arrow above).
+// while it digs one, a marker stands on that block: a glowing shell around
+// it and a ring on the floor, pulsing, and an arrow above.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Reflect.h"
+
+#include <vector>
 
 namespace dt {
 
@@ -16,7 +18,7 @@ class MeshRenderer;
 class DigHighlight : public Component {
 public:
     Ref<GameObject> marker;  // placed on the block's foot, level with the ground
-    Ref<MeshRenderer> ring;  // pulses
+    std::vector<Ref<MeshRenderer>> glows;  // pulse
     float pulseRate = 1.5f;  // pulses per second
 
     // The block marked now, or null.
