@@ -1,9 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "game/feel/CameraShake.h"
-#include "game/flow/HUDPanel.h"
 #include "game/flow/PanelManager.h"
-#include "game/flow/TutorialTips.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelOutcome.h"
 #include "game/monsters/Dino.h"
@@ -26,8 +24,6 @@ void GameManager::Reflect(Fields<GameManager>& f) {
         .Field("openingCamera", &GameManager::openingCamera)
         .Field("playCamera", &GameManager::playCamera)
         .Field("thawCamera", &GameManager::thawCamera)
-        .Field("playTip", &GameManager::playTip)
-        .Field("rideTip", &GameManager::rideTip)
         .Field("wallGauge", &GameManager::wallGauge)
         .Field("player", &GameManager::player)
         .Field("joystick", &GameManager::joystick)
@@ -58,7 +54,6 @@ void GameManager::Awake() {
 void GameManager::OnEnable() {
     Monster::OpeningEnded.Add<&GameManager::OnOpeningEnded>(this);
     Dino::BreakingFree.Add<&GameManager::OnDinoBreakingFree>(this);
-    Dino::RideStarting.Add<&GameManager::OnRideStarting>(this);
     Dino::RideStarted.Add<&GameManager::OnRideStarted>(this);
     Dino::Celebrating.Add<&GameManager::OnDinoCelebrating>(this);
     LevelOutcome::Changed.Add<&GameManager::OnOutcomeChanged>(this);
@@ -68,7 +63,6 @@ void GameManager::OnDisable() {
     PublisherSdk::OnInitialized().Remove<&GameManager::OnInitialized>(this);
     Monster::OpeningEnded.Remove<&GameManager::OnOpeningEnded>(this);
     Dino::BreakingFree.Remove<&GameManager::OnDinoBreakingFree>(this);
-    Dino::RideStarting.Remove<&GameManager::OnRideStarting>(this);
     Dino::RideStarted.Remove<&GameManager::OnRideStarted>(this);
     Dino::Celebrating.Remove<&GameManager::OnDinoCelebrating>(this);
     LevelOutcome::Changed.Remove<&GameManager::OnOutcomeChanged>(this);
@@ -107,7 +101,6 @@ void GameManager::CutTo(const Ref<GameObject>& from, const Ref<GameObject>& to) 
 void GameManager::OnOpeningEnded() {
     CutTo(openingCamera, playCamera);
     SetState(GameState::Play);
-    if (playTip && !TutorialTips::Current()) playTip->SetActive(true);
 }
 
 void GameManager::OnDinoBreakingFree() {
@@ -115,16 +108,10 @@ void GameManager::OnDinoBreakingFree() {
     if (cameraShake) cameraShake->ShakeCamera(0.35f, 0.15f);
 }
 
-void GameManager::OnRideStarting() {
-    if (rideTip && !TutorialTips::Current()) rideTip->SetActive(true);
-}
-
 void GameManager::OnRideStarted() {
     LevelOutcome* outcome = LevelOutcome::Instance();
     CutTo(thawCamera, outcome ? outcome->rideCamera : nullptr);
     if (Dino* dino = Dino::Current()) dino->TakeJoystick(joystick);
-    GameObject* hud = panels ? panels->hudPanel.Get() : nullptr;
-    if (HUDPanel* panel = hud ? hud->GetComponent<HUDPanel>() : nullptr) panel->ShowTip();
 }
 
 void GameManager::OnDinoCelebrating() {

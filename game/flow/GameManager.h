@@ -1,7 +1,8 @@
 // The play scene's one manager: the game state every subsystem consults, the
 // five services on its own object, and the director of the level's story: it
 // follows the opening, the dinosaur and the level's outcome, and cuts the
-// cameras, shows the tips and raises the panels at each moment. The reload
+// cameras and raises the panels at each moment (the hints have a board of
+// their own, HintBoard). The reload
 // that starts every new level goes through it.
 #pragma once
 
@@ -21,8 +22,6 @@ class CameraShake;
 class GameManager : public Component {
 public:
     Ref<GameObject> openingCamera, playCamera, thawCamera;
-    Ref<GameObject> playTip;    // shown when play starts, unless the level has TutorialTips
-    Ref<GameObject> rideTip;    // shown when the character mounts the dinosaur, unless likewise
     Ref<GameObject> wallGauge;  // hidden when the dinosaur is freed
     Ref<Player> player;
     Ref<FloatingJoystick> joystick;  // handed to the dinosaur for the ride
@@ -56,7 +55,6 @@ private:
     void CutTo(const Ref<GameObject>& from, const Ref<GameObject>& to);
     void OnOpeningEnded();
     void OnDinoBreakingFree();
-    void OnRideStarting();
     void OnRideStarted();
     void OnDinoCelebrating();
     void OnOutcomeChanged();

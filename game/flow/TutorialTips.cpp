@@ -1,6 +1,5 @@
 #include "game/flow/TutorialTips.h"
 
-#include "game/levels/GameState.h"
 #include "game/levels/LevelOutcome.h"
 #include "game/player/Player.h"
 #include "platform/data/Registry.h"
@@ -32,42 +31,12 @@ void TutorialTips::Validate(DataProblems& problems) const {
 void TutorialTips::Awake() { current = this; }
 
 void TutorialTips::Update() {
-    const LevelOutcome* outcome = LevelOutcome::Instance();
-    // A won or lost level has nothing left to teach: the tips go with the HUD.
-    if (outcome && (outcome->Won() || outcome->Lost())) {
-        if (!tipsGone) {
-            tipsGone = true;
-            Show(digTip, false);
-            Show(wallTip, false);
-            Show(rideTip, false);
-        }
-        return;
-    }
-    if (outcome && outcome->DinoFreed()) {
-        if (!rideTipShown) {
-            rideTipShown = true;
-            Show(digTip, false);
-            Show(wallTip, false);
-            Show(rideTip, true);
-        }
-        return;
-    }
-    if (PlayState::Is(GameState::Play) && !digTipShown) {
-        digTipShown = true;
-        Show(digTip, true);
-    }
     const Player* player = Player::Instance();
-    const int carried = player ? player->CarriedCount() : 0;
-    if (wallTipShown) {
-        if (carried == 0) Show(digTip, true);
-        return;
-    }
-    if (carried >= kCubesForWallTip) {
-        wallTipShown = true;
-        Show(digTip, false);
-        Show(wallTip, true);
-        ShowTheWall();
-    }
+    const LevelOutcome* outcome = LevelOutcome::Instance();
+    if (wallShown || !player || (outcome && outcome->Decided())) return;
+    if (player->CarriedCount() < kCubesForWallTip) return;
+    wallShown = true;
+    ShowTheWall();
 }
 
 Sequence TutorialTips::ShowTheWall() {

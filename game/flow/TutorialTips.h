@@ -1,10 +1,7 @@
-// A level's tutorial: three tips that come and go as a first-time player
-// plays, and a short camera shot of the wall zone. The dig tip shows when
-// play begins; the wall tip and the shot come the first time three cubes
-// are carried, and from then on the dig tip comes back whenever the load is
-// empty; the ride tip replaces both once the dinosaur is freed, and all go
-// when the level is won or lost. A level that has them keeps the HUD's own
-// tips hidden.
+// A level's tutorial: its own, richer looks for the run, wall and ride
+// hints (the hint board shows them in place of the HUD's, one at a time), and
+// a short camera shot of the wall zone the first time three cubes are
+// carried.
 //
 // The shot only switches its own view on and off: its camera's priority lies
 // above the play camera's and below the rescue's, so the rescue's views win
@@ -24,9 +21,9 @@ public:
     static constexpr int kCubesForWallTip = 3;
     static constexpr float kShotLength = 2.5f;
 
-    Ref<GameObject> digTip;     // run and dig
-    Ref<GameObject> wallTip;    // carry the cubes to the wall
-    Ref<GameObject> rideTip;    // ride the dinosaur
+    Ref<GameObject> digTip;     // run and dig: the board's run hint
+    Ref<GameObject> wallTip;    // carry the cubes to the wall: its wall hint
+    Ref<GameObject> rideTip;    // ride the dinosaur: its ride hint
     Ref<GameObject> tipCamera;  // a view of the wall zone
 
     // The level's tutorial, or null in a level without one.
@@ -43,10 +40,7 @@ private:
 
     static inline Ref<TutorialTips> current;
 
-    bool digTipShown = false;
-    bool wallTipShown = false;
-    bool rideTipShown = false;
-    bool tipsGone = false;
+    bool wallShown = false;
 };
 
 }  // namespace dt

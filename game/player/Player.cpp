@@ -157,18 +157,22 @@ void Player::RescueRun() {
 void Player::FixedUpdate() {
     LevelOutcome* outcome = LevelOutcome::Instance();
     bool decided = outcome && outcome->Decided();
+    blockAhead_ = running && !decided ? FindBlockAhead() : nullptr;
     if (!swinging && !running && !decided) LookOut();
     if (inWallZone && readyToLay) LayAfterAStep(wall);
 }
 
-void Player::LookOut() {
+IceBlock* Player::FindBlockAhead() const {
     RaycastHit hit;
-    if (!Physics::Raycast(transform().position(), transform().forward(), hit, digReach, kDigLayerMask)) return;
+    if (!Physics::Raycast(transform().position(), transform().forward(), hit, digReach, kDigLayerMask)) return nullptr;
     GameObject& found = hit.collider->gameObject();
-    if (!found.CompareTag("IceCube")) return;
-    IceBlock* block = found.GetComponent<IceBlock>();
+    return found.CompareTag("IceCube") ? found.GetComponent<IceBlock>() : nullptr;
+}
+
+void Player::LookOut() {
+    IceBlock* block = FindBlockAhead();
     if (!block) return;
-    if (pickaxe) pickaxe->target = found.GetComponent<FractureGeometry>();
+    if (pickaxe) pickaxe->target = block->GetComponent<FractureGeometry>();
     if (animator) animator->SetBool("dig", true);
     if (pickaxeTrail) pickaxeTrail->SetActive(true);
     blockBeingDug_ = block;

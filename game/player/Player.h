@@ -55,6 +55,9 @@ public:
     bool InWallZone() const { return inWallZone; }
     // The block the swing under way digs, or null.
     IceBlock* blockBeingDug() const { return blockBeingDug_.Get(); }
+    // While running: the block straight ahead within reach, the one a stop
+    // (the finger lifted) would dig; null otherwise.
+    IceBlock* blockAhead() const { return blockAhead_.Get(); }
     // What a hit takes from a block in this level.
     int DigDamage() const;
 
@@ -90,6 +93,7 @@ private:
     void Run(Vec2 heading);
     void Stop();
     void LookOut();
+    IceBlock* FindBlockAhead() const;
     void RescueRun();
     void OnOutcomeChanged();
     Sequence ReleaseOneByOne(Ref<GameObject> releasePoint, std::vector<Ref<GameObject>> waypoints);
@@ -101,6 +105,7 @@ private:
     Ref<JoystickSteering> steering;
     std::vector<Ref<GameObject>> carried;
     Ref<IceBlock> blockBeingDug_;
+    Ref<IceBlock> blockAhead_;
     Ref<WallZone> wall;
     Ref<GameObject> rescueTarget;
     bool running = false;

@@ -71,7 +71,7 @@ TEST_F(Dinosaur, BreakingFreeTakes4Point6SecondsToCallTheRider) {
 
     // The character reaches it and the ride begins a second later.
     ASSERT_GT(RunUntil([&] { return !player().gameObject().activeSelf(); }, 5.0), 0.0) << "never climbed on";
-    EXPECT_TRUE(Object("HUD/TipObject").activeSelf());
+    EXPECT_TRUE(Object("HUD/RideHint").activeSelf());
     Seconds(0.95);
     EXPECT_FALSE(d.Driven());
     Seconds(0.1);
@@ -136,6 +136,7 @@ TEST_F(Dinosaur, EachTouchedEnemyDiesForTenCoinsAndTheLastOneWins) {
 
     touch("Player");
     EXPECT_FALSE(d.prey()) << "only enemies";
+    EXPECT_TRUE(Object("HUD/RideHint").activeSelf()) << "the ride hint stays until the first kill";
     for (int kill = 1; kill <= 3; ++kill) {
         SCOPED_TRACE(kill);
         std::string name = "E" + std::to_string(kill), next = "E" + std::to_string(kill % 3 + 1);
@@ -154,6 +155,7 @@ TEST_F(Dinosaur, EachTouchedEnemyDiesForTenCoinsAndTheLastOneWins) {
         Ref<BoxCollider> collider = e.GetComponent<BoxCollider>();
         Frames(1);
         EXPECT_FALSE(collider) << "a dead enemy reports no contact";
+        EXPECT_FALSE(Object("HUD/RideHint").activeSelf()) << "the ride hint has done its work";
         bool pooled = false;
         for (GameObject* r : engine_->activeScene()->Roots())
             pooled |= r->name == "BloodPool" && r->transform().position() == e.transform().position() + Vec3(0, 0.01f, 0);

@@ -165,7 +165,7 @@ TEST_F(MonsterEnemy, OnlyTheFirstArrivalOfTheOpeningEnemyStartsPlay) {
     EXPECT_TRUE(gm().CheckState(GameState::Play));
     EXPECT_FALSE(Object("Cameras/camera00").activeSelf());
     EXPECT_TRUE(Object("Cameras/camera01").activeSelf());
-    EXPECT_TRUE(Object("HUD/TipSlide").activeSelf());
+    EXPECT_TRUE(Object("HUD/RunHint").activeSelf()) << "the run hint comes with play";
 
     // The opener's next arrival changes nothing.
     gm().SetState(GameState::Start);

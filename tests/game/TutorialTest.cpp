@@ -1,7 +1,7 @@
-// Level 1's tutorial, played through the runner: the dig tip when play
-// begins, the wall tip and the wall shot at the first three carried cubes,
-// the dig tip back once the load is laid, the ride tip at the rescue, none
-// once the level is won. The shot gives the screen back to whatever view the
+// Level 1's tutorial, played through the runner: its tips stand in for the
+// HUD's hints, one at a time: the dig tip when play begins, the wall tip
+// while cubes are carried (the wall shot at the first three), none once the
+// load is laid, the ride tip at the rescue, none once the level is won. The shot gives the screen back to whatever view the
 // game is in when it ends, and never holds the screen against the rescue's
 // views.
 #include "game/flow/GameManager.h"
@@ -42,8 +42,8 @@ TEST_F(Tutorial, LevelOneTeachesDiggingTheWallAndTheRideUntilTheWin) {
     PressPlayAndWait();
     Frame();
     ExpectTips(true, false, false);
-    EXPECT_FALSE(Find("Canvas/HUDPanel/Tip").activeSelf()) << "the HUD's own tips give way";
-    EXPECT_FALSE(Find("Canvas/HUDPanel/TipSlide").activeSelf());
+    EXPECT_FALSE(Find("Canvas/HUDPanel/RunHint").activeSelf()) << "the HUD's own hints give way";
+    EXPECT_FALSE(Find("Canvas/HUDPanel/WallHint").activeSelf());
 
     // Run right to the nearest block and let go: the character digs it and carries its cubes.
     Player& player = *Player::Instance();
@@ -58,13 +58,13 @@ TEST_F(Tutorial, LevelOneTeachesDiggingTheWallAndTheRideUntilTheWin) {
     Frame();
     EXPECT_EQ(LiveView(), View("Level1/Tips/WallCamera"));
 
-    // Into the wall zone: once the load is laid the dig tip is back, beside the wall tip.
+    // Into the wall zone: once the load is laid the tips have said their part.
     Steer({-2.5f, 0, 3.5f});
     ASSERT_TRUE(FramesUntil([&] { return player.InWallZone(); }, 3.0));
     LetGo();
     ASSERT_TRUE(FramesUntil([&] { return player.CarriedCount() == 0; }, 3.0));
     Frame();
-    ExpectTips(true, true, false);
+    ExpectTips(false, false, false);
 
     // The shot lasts 2.5 s and hands the screen back to the play camera.
     ASSERT_TRUE(FramesUntil([&] { return !WallShot().activeSelf(); }, 3.0));
@@ -81,17 +81,17 @@ TEST_F(Tutorial, LevelOneTeachesDiggingTheWallAndTheRideUntilTheWin) {
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }
 
-TEST_F(Tutorial, CubesCarriedBeforePlayBringTheWallTipAndTheDigTipFollowsWithPlay) {
+TEST_F(Tutorial, CubesCarriedBeforePlayBringTheShotAndTheWallTipComesWithPlay) {
     StartLevelOne();
     RunUntil(0.5);
     for (int i = 0; i < 3; ++i) Player::Instance()->AddHiddenCube();
     Frame();
-    ExpectTips(false, true, false);
+    ExpectTips(false, false, false);
     Frame();
     EXPECT_EQ(LiveView(), View("Level1/Tips/WallCamera")) << "the shot shows over the opening view";
     PressPlayAndWait();
     Frame();
-    ExpectTips(true, true, false);
+    ExpectTips(false, true, false);
 }
 
 TEST_F(Tutorial, TheRescueDuringTheShotTakesTheScreenAndKeepsIt) {
