@@ -98,8 +98,8 @@ LEVELS = [
     dict(palette="Rose", props="crystal", pieces=10, reduction=22, start=8,
          blocks=[(4.4, 0.4), (-4.4, 0.4), (2.8, -2.6), (-2.8, -2.6), (5.4, -4.4), (-5.4, -4.4), (3.0, -7.2),
                  (-3.0, -7.2), (5.6, -9.8), (-5.6, -9.8), (5.8, 3.4), (-5.8, 3.4)], health=10,
-         enemies=[brute(-1.2, -12, 2.8, 3.6, 6.6, "opens"), brute(1.6, -14.5, 2.8, 3.6, 6.6, "late"),
-                  brute(0.2, -15.5, 2.8, 3.6, 6.6, 10), brute(-1.8, -15.4, 2.8, 3.6, 6.6, 18)],
+         enemies=[brute(-1.2, -12, 2.8, 3.6, 7.0, "opens"), brute(1.6, -14.5, 2.8, 3.6, 7.0, "late"),
+                  brute(0.2, -15.5, 2.8, 3.6, 7.0, 10), brute(-1.8, -15.4, 2.8, 3.6, 7.0, 18)],
          coins=[(0, -1.4), (6.4, -1.6), (-6.4, -1.6), (0, -5.2), (0, -9.6)]),
     # 10: the frozen night. Everything at once: ten hard pieces, four fast enemies, few cubes to start
     # with, blocks behind the zone, across a crevasse and in a far heap.

@@ -490,7 +490,7 @@ bool AutoPlayer::DoDig() {
             swinging_ = player.Swinging();
             if (player.Swinging()) {
                 lastSwing_ = now_;
-            } else if (now_ - std::max(stepSince_, lastSwing_) > kNoSwing + (human_ ? Reaction() : 0.0)) {
+            } else if (now_ - std::max(stepSince_, lastSwing_) > kNoSwing + (human_ ? reaction_ : 0.0)) {
                 // Knocked round or aside (flying pieces do that): face the block again.
                 const Vec2 at = Seen(player.gameObject());
                 bool drifted = glm::distance(at, goal_) > kDrift;
@@ -633,9 +633,6 @@ AutoPlayer::Walking AutoPlayer::Walk(const GameObject& walker, float radius, Vec
     return Walking::OnTheWay;
 }
 
-}  // namespace dt
-
-namespace dt {
 
 // ---- a person's eyes and hand -------------------------------------------------------
 
@@ -683,10 +680,6 @@ double AutoPlayer::Hits(const LevelView::Block& b) const {
     }
     return std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(view_.player->DigDamage(), 1)));
 }
-
-}  // namespace dt
-
-namespace dt {
 
 // A cube knocked out of the wall: the time since the last blow, times the
 // enemies at the wall, is how long one of them takes for a cube.
