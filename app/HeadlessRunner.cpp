@@ -42,7 +42,7 @@ int HeadlessRunner::Run() {
             AutoPlayer* bot = nullptr;
             const int levels = options_.LevelsToPlay(true);
             if (options_.autoplay) {
-                auto system = std::make_unique<AutoPlayer>(levels);
+                auto system = options_.MakeBot(true);
                 bot = system.get();
                 engine.AddSystem(std::move(system));
             }

@@ -84,6 +84,11 @@ int Options::LevelsToPlay(bool headlessRun) const {
     return headlessRun && until < 0 && scriptFile.empty() ? 1 : 0;
 }
 
+std::unique_ptr<AutoPlayer> Options::MakeBot(bool headlessRun) const {
+    return std::make_unique<AutoPlayer>(LevelsToPlay(headlessRun),
+                                        humanPlay ? AutoPlayer::Skill::Human : AutoPlayer::Skill::Perfect, seed);
+}
+
 EngineConfig MakeEngineConfig(const Options& options, bool headless) {
     EngineConfig config;
     config.assetsDir = options.assetsDir;
@@ -115,8 +120,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the list");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");
-    app.add_flag("--autoplay", o.autoplay,
-                 "The bot plays: digs, builds the wall, rides the dinosaur, level after level");
+    std::string autoplay;
+    app.add_flag("--autoplay{perfect}", autoplay,
+                 "The bot plays: digs, builds the wall, rides the dinosaur, level after level; "
+                 "--autoplay=human plays with a person's reaction time, aim and knowledge");
     app.add_option("--levels", o.levels, "With --autoplay: stop once N levels are won (headless default 1)")
         ->check(AtLeast(1, "1 or more levels"));
     std::vector<std::string> momentShots;
@@ -155,6 +162,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
         }
         o.momentShots.push_back(shot);
     }
+    if (!autoplay.empty() && autoplay != "perfect" && autoplay != "human")
+        return Refuse("--autoplay: expected perfect or human, got \"" + autoplay + "\"", message, exitCode);
+    o.autoplay = !autoplay.empty();
+    o.humanPlay = autoplay == "human";
     if (!o.momentShots.empty() && !o.autoplay) return Refuse("--screenshot-on needs --autoplay", message, exitCode);
     o.validate = validate->parsed();
     return true;

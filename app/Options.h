@@ -4,10 +4,13 @@
 #include "platform/core/Engine.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace dt {
+
+class AutoPlayer;
 
 struct Screenshot {
     double time = 0.0;
@@ -35,12 +38,15 @@ struct Options {
     std::string scene;    // first scene; empty: the first of scenes.json
     std::vector<Screenshot> screenshots;
     bool autoplay = false;  // the bot plays, through the pointer as a person would
+    bool humanPlay = false; // with autoplay: with a person's reaction, aim and knowledge (--autoplay=human)
     int levels = 0;         // with autoplay: stop once this many levels are won; 0: see LevelsToPlay
     std::vector<MomentShot> momentShots;
 
     // How many levels the bot plays before the run ends: --levels, else one
     // in a headless run without --until, else no end.
     int LevelsToPlay(bool headlessRun) const;
+    // The bot these options ask for (only with autoplay).
+    std::unique_ptr<AutoPlayer> MakeBot(bool headlessRun) const;
 };
 
 // The engine the options ask for, headless or with a window.

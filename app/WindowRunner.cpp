@@ -45,7 +45,7 @@ bool WindowRunner::Run(int& exitCode, std::string& error) {
     engine.AddSystem(std::move(system));
     AutoPlayer* bot = nullptr;
     if (options_.autoplay) {
-        auto player = std::make_unique<AutoPlayer>(options_.LevelsToPlay(false));
+        auto player = options_.MakeBot(false);
         bot = player.get();
         bot->TakeScreenshots(options_.momentShots, [&drawing](double t, const std::string& file) {
             drawing.AddScreenshot({t, file});

@@ -68,6 +68,24 @@ constexpr double kFacing = 0.1, kMargin = 0.5, kCountingBonus = 1.0;
 // that, blocks that give cubes sooner come first.
 constexpr int kSpareCubes = 1;
 
+// A person's limits. They react to what they see after 0.2 to 0.3 s; they
+// stop a walk within a step of where they meant and flick towards a block
+// to face it.
+constexpr double kReactionMin = 0.2, kReactionMax = 0.3;
+constexpr float kHumanArrive = 0.45f;
+constexpr double kFaceMin = 0.02, kFaceMax = 0.06;
+// How far back a person judges the walker's motion from.
+constexpr double kLead = 0.1;
+// What a person reckons from watching, not from the numbers: an enemy at
+// the wall takes a cube every so often (at first they guess kFirstRound
+// seconds, then they go by the blows they have seen, each counting for
+// kLearning of the guess, never reckoning below kShortestRound) and comes at
+// about kReckonedSpeed; a block takes the swings the last one of its kind
+// took, the first of each kind these many.
+constexpr double kFirstRound = 5.0, kLearning = 0.3, kShortestRound = 2.0, kLongestRound = 15.0;
+constexpr float kReckonedSpeed = 3.0f;
+constexpr int kFirstGuessHits[2] = {2, 7};
+
 std::string Fixed(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
@@ -82,9 +100,11 @@ const std::vector<std::string>& AutoPlayer::Moments() {
     return names;
 }
 
-AutoPlayer::AutoPlayer(int levels) : levels_(levels) {
+AutoPlayer::AutoPlayer(int levels, Skill skill, uint64_t seed)
+    : levels_(levels), human_(skill == Skill::Human), random_(seed * 7919 + 17) {
     path_.reserve(64);
     trial_.reserve(64);
+    if (human_) finger_ = Finger(HandLimits{}, random_);
 }
 
 void AutoPlayer::TakeScreenshots(std::vector<MomentShot> shots,
@@ -110,12 +130,20 @@ void AutoPlayer::SceneLoaded(Scene&) {
     playedAt_ = -1.0;
     looked_ = freed_ = riding_ = won_ = lost_ = inRoom_ = boughtKeys_ = false;
     laidBefore_ = laidBatch_ = kills_ = 0;
+    reckonedRound_ = kFirstRound;
+    lastBlow_ = -1.0;
     pendingUntil_ = obstaclesDue_ = 0.0;
     obstaclesFor_ = nullptr;
     task_ = Task::None;
     target_ = -1;
     path_.clear();
-    finger_ = Finger();
+    finger_ = human_ ? Finger(HandLimits{}, random_) : Finger();
+    decideAt_ = faceFor_ = 0.0;
+    swinging_ = false;
+    swings_ = 0;
+    hitsSeen_[0] = hitsSeen_[1] = 0;
+    sightingCount_ = sightingNext_ = 0;
+    watched_ = nullptr;
 }
 
 void AutoPlayer::Moment(const char* name, const std::string& text) {
@@ -223,7 +251,9 @@ void AutoPlayer::PlayChestRoom(const ChestPanel& room) {
 void AutoPlayer::Defend() {
     if (!view_.player) return;
     const GameObject& character = view_.player->gameObject();
+    Watch(character);
     if (now_ >= obstaclesDue_ || obstaclesFor_ != &character) RefreshObstacles(character);
+    if (now_ < decideAt_) return;
     bool done = false;
     switch (task_) {
         case Task::None:
@@ -239,7 +269,15 @@ void AutoPlayer::Defend() {
             done = DoCollect();
             break;
     }
-    if (done) ChooseTask();
+    if (!done) return;
+    // A person sees that one thing is done a moment before doing the next.
+    if (human_ && task_ != Task::None && decideAt_ <= 0.0) {
+        decideAt_ = now_ + Reaction();
+        task_ = Task::None;
+        return;
+    }
+    decideAt_ = 0.0;
+    ChooseTask();
 }
 
 void AutoPlayer::Observe() {
@@ -272,6 +310,7 @@ void AutoPlayer::Observe() {
     }
     int laid = view_.LaidCubes();
     if (laid > laidBefore_) laidBatch_ += laid - laidBefore_;
+    if (human_ && laid < laidBefore_) ReckonBlow();
     laidBefore_ = laid;
     if (laidBatch_ > 0 && player.CarriedCount() == 0 && now_ >= pendingUntil_) {
         Moment("laid", "laid " + std::to_string(laidBatch_) + (laidBatch_ == 1 ? " cube" : " cubes") +
@@ -290,9 +329,10 @@ double AutoPlayer::WallFalls(int spare) const {
         int n = 0;
         for (const Ref<Monster>& e : view_.enemies) {
             if (!e || (e->animator && e->animator->GetBool("die"))) continue;
-            double round = e->attackPause + kEnemyRound;
+            double round = human_ ? reckonedRound_ : e->attackPause + kEnemyRound;
             double away = view_.ZoneDistance(Ground(e->transform().position()));
-            double arrive = away > kAtTheWall ? away / std::max(e->runSpeed, 0.1f) : 0.5 * round;
+            double speed = human_ ? kReckonedSpeed : std::max(e->runSpeed, 0.1f);
+            double arrive = away > kAtTheWall ? away / speed : 0.5 * round;
             if (t >= arrive) n += static_cast<int>((t - arrive) / round) + 1;
         }
         return n;
@@ -312,7 +352,7 @@ double AutoPlayer::WallFalls(int spare) const {
 // soonest; and carry what is on the back to the wall first.
 void AutoPlayer::ChooseTask() {
     const Player& player = *view_.player;
-    const Vec2 at = Ground(player.transform().position());
+    const Vec2 at = Seen(player.gameObject());
     const double speed = std::max(player.runSpeed, 0.1f);
     const int damage = player.DigDamage();
     const double falls = WallFalls(0), low = WallFalls(kSpareCubes);
@@ -336,7 +376,7 @@ void AutoPlayer::ChooseTask() {
             !paths_.Find(at, spot.at, LevelView::kCharacterRadius, trial_))
             continue;
         double walk = Pathfinder::Length(at, trial_) / speed;
-        double broken = walk + std::ceil(std::max(b.ice->health, 1) / double(damage)) * kSwing + kFacing;
+        double broken = walk + Hits(b) * kSwing + kFacing;
         double bank = spot.inZone ? 0.0 : view_.ZoneDistance(spot.at) * kDetour / speed;
         double firstCube = broken + kRelease + kHang + bank + kLayStep;
         double done = broken + bank + releases;
@@ -387,15 +427,16 @@ void AutoPlayer::StartTask(Task task, int block) {
     step_ = Step::Walk;
     stepSince_ = lastSwing_ = now_;
     const Player& player = *view_.player;
-    const Vec2 at = Ground(player.transform().position());
+    const Vec2 at = Seen(player.gameObject());
     BeginWalk(at);
     if (task == Task::Dig) {
         const LevelView::Block& b = view_.blocks[static_cast<size_t>(block)];
         view_.DigSpot(b, at, player.digReach, paths_, spot_);
         goal_ = spot_.at;
-        double hits = std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(player.DigDamage(), 1)));
+        swings_ = 0;
+        faceFor_ = human_ ? random_.Range(static_cast<float>(kFaceMin), static_cast<float>(kFaceMax)) : 0.0;
         taskDeadline_ =
-            now_ + glm::distance(at, goal_) * kDetour / std::max(player.runSpeed, 0.1f) + hits * kSwing + kTaskMargin;
+            now_ + glm::distance(at, goal_) * kDetour / std::max(player.runSpeed, 0.1f) + Hits(b) * kSwing + kTaskMargin;
     } else if (task == Task::Collect) {
         goal_ = Ground(view_.coins[static_cast<size_t>(block)]->transform().position());
         taskDeadline_ = now_ + glm::distance(at, goal_) * kDetour / std::max(player.runSpeed, 0.1f) + kTaskMargin;
@@ -411,7 +452,10 @@ void AutoPlayer::StartTask(Task task, int block) {
 // digs by itself while it stands facing the block.
 bool AutoPlayer::DoDig() {
     const size_t i = static_cast<size_t>(target_);
-    if (broken_[i]) return true;
+    if (broken_[i]) {
+        if (swings_ > 0) hitsSeen_[view_.blocks[i].counting] = swings_;
+        return true;
+    }
     if (now_ > taskDeadline_) {
         skipUntil_[i] = now_ + kSkipFor;
         return true;
@@ -419,7 +463,7 @@ bool AutoPlayer::DoDig() {
     const Player& player = *view_.player;
     switch (step_) {
         case Step::Walk:
-            switch (Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, kArrive)) {
+            switch (Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, human_ ? kHumanArrive : kArrive)) {
                 case Walking::Arrived:
                     step_ = Step::Face;
                     break;
@@ -431,21 +475,24 @@ bool AutoPlayer::DoDig() {
             }
             return false;
         case Step::Face:
-            if (finger_.held() && stepSince_ < now_) {
+            if (finger_.held() && now_ - stepSince_ > faceFor_) {
                 finger_.Lift();
                 step_ = Step::Dig;
                 stepSince_ = now_;
             } else {
+                const bool pushing = finger_.held();
                 finger_.Steer(spot_.facing);
-                stepSince_ = now_;
+                if (!human_ || !pushing) stepSince_ = now_;
             }
             return false;
         case Step::Dig:
+            if (player.Swinging() && !swinging_) ++swings_;
+            swinging_ = player.Swinging();
             if (player.Swinging()) {
                 lastSwing_ = now_;
-            } else if (now_ - std::max(stepSince_, lastSwing_) > kNoSwing) {
+            } else if (now_ - std::max(stepSince_, lastSwing_) > kNoSwing + (human_ ? reaction_ : 0.0)) {
                 // Knocked round or aside (flying pieces do that): face the block again.
-                const Vec2 at = Ground(player.transform().position());
+                const Vec2 at = Seen(player.gameObject());
                 bool drifted = glm::distance(at, goal_) > kDrift;
                 step_ = drifted ? Step::Walk : Step::Face;
                 stepSince_ = now_;
@@ -460,7 +507,7 @@ bool AutoPlayer::DoDig() {
 bool AutoPlayer::DoLay() {
     const Player& player = *view_.player;
     if (view_.FreeSlots() == 0 || now_ > taskDeadline_) return true;
-    const Vec2 at = Ground(player.transform().position());
+    const Vec2 at = Seen(player.gameObject());
     if (step_ == Step::Walk) {
         Walking w = Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, kArriveInZone);
         if (w == Walking::Stuck) return true;
@@ -477,7 +524,8 @@ bool AutoPlayer::DoCollect() {
     const Coin* coin = view_.coins[static_cast<size_t>(target_)].Get();
     if (!LevelView::Lying(coin) || now_ > taskDeadline_) return true;
     const Player& player = *view_.player;
-    return Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, kArrive) != Walking::OnTheWay;
+    return Walk(player.gameObject(), LevelView::kCharacterRadius, goal_, human_ ? kHumanArrive : kArrive) !=
+           Walking::OnTheWay;
 }
 
 // ---- the rescue: ride the dinosaur into every enemy ------------------------------
@@ -492,6 +540,7 @@ void AutoPlayer::Rescue() {
     const LevelOutcome* mountain = LevelOutcome::Instance();
     Dino* dino = Dino::Current();
     if (!dino || !mountain) return;
+    Watch(dino->gameObject());
     if (!riding_) {
         if (!dino->Driven()) return;
         riding_ = true;
@@ -508,7 +557,7 @@ void AutoPlayer::Rescue() {
         finger_.Lift();
         return;
     }
-    const Vec2 at = Ground(dino->transform().position());
+    const Vec2 at = Seen(dino->gameObject());
     const Monster* prey = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (const Ref<Monster>& e : view_.enemies) {
@@ -549,7 +598,7 @@ void AutoPlayer::BeginWalk(Vec2 at) {
 }
 
 AutoPlayer::Walking AutoPlayer::Walk(const GameObject& walker, float radius, Vec2 goal, float tolerance) {
-    const Vec2 at = Ground(walker.transform().position());
+    const Vec2 at = Seen(walker);
     if (glm::distance(at, goal) < tolerance) {
         finger_.Lift();
         return Walking::Arrived;
@@ -582,6 +631,69 @@ AutoPlayer::Walking AutoPlayer::Walk(const GameObject& walker, float radius, Vec
         }
     }
     return Walking::OnTheWay;
+}
+
+
+// ---- a person's eyes and hand -------------------------------------------------------
+
+void AutoPlayer::Watch(const GameObject& walker) {
+    if (!human_) return;
+    if (watched_ != &walker) {
+        watched_ = &walker;
+        sightingCount_ = sightingNext_ = 0;
+    }
+    sightings_[sightingNext_] = {now_, Ground(walker.transform().position())};
+    sightingNext_ = (sightingNext_ + 1) % kSightings;
+    sightingCount_ = std::min(sightingCount_ + 1, kSightings);
+}
+
+Vec2 AutoPlayer::Seen(const GameObject& walker) const {
+    if (!human_ || watched_ != &walker || sightingCount_ == 0) return Ground(walker.transform().position());
+    // The newest sighting at least a reaction time old (else the oldest
+    // kept), carried on as it was moving then: a person leads a moving thing
+    // by what they saw, and is off where it turned or stopped since.
+    const Sighting* seen = nullptr;
+    const Sighting* before = nullptr;
+    for (size_t k = 1; k <= sightingCount_; ++k) {
+        const Sighting& s = sightings_[(sightingNext_ + kSightings - k) % kSightings];
+        if (!seen) {
+            if (now_ - s.time >= reaction_ || k == sightingCount_) seen = &s;
+        } else if (seen->time - s.time >= kLead || k == sightingCount_) {
+            before = &s;
+            break;
+        }
+    }
+    if (!before || seen->time - before->time <= 0.0) return seen->at;
+    const Vec2 velocity = (seen->at - before->at) / static_cast<float>(seen->time - before->time);
+    return seen->at + velocity * static_cast<float>(now_ - seen->time);
+}
+
+double AutoPlayer::Reaction() {
+    reaction_ = random_.Range(static_cast<float>(kReactionMin), static_cast<float>(kReactionMax));
+    return reaction_;
+}
+
+double AutoPlayer::Hits(const LevelView::Block& b) const {
+    if (human_) {
+        const int seen = hitsSeen_[b.counting];
+        return seen > 0 ? seen : kFirstGuessHits[b.counting];
+    }
+    return std::ceil(std::max(b.ice->health, 1) / static_cast<double>(std::max(view_.player->DigDamage(), 1)));
+}
+
+// A cube knocked out of the wall: the time since the last blow, times the
+// enemies at the wall, is how long one of them takes for a cube.
+void AutoPlayer::ReckonBlow() {
+    int atWall = 0;
+    for (const Ref<Monster>& e : view_.enemies)
+        if (e && !(e->animator && e->animator->GetBool("die")) &&
+            view_.ZoneDistance(Ground(e->transform().position())) <= kAtTheWall)
+            ++atWall;
+    if (lastBlow_ >= 0.0 && atWall > 0) {
+        double seen = std::clamp((now_ - lastBlow_) * atWall, kShortestRound, kLongestRound);
+        reckonedRound_ += kLearning * (seen - reckonedRound_);
+    }
+    lastBlow_ = now_;
 }
 
 }  // namespace dt

@@ -13,6 +13,12 @@
 //
 // An engine system: it looks at the end of every frame, and what its finger
 // does takes effect at the start of the next one.
+//
+// It plays perfectly, or as a person would (Skill::Human): it sees where the
+// character is a reaction time late, its finger rests between drags and
+// pushes a few degrees off the way it means, corrected as it notices, and it
+// knows only what the screen shows: how hard a block is it learns from the
+// swings it took, and how fast the enemies take the wall it reckons.
 #pragma once
 
 #include "app/Options.h"
@@ -36,9 +42,10 @@ public:
     // "continue", "room", "chest", "keys", "thanks", "replay".
     static const std::vector<std::string>& Moments();
 
+    enum class Skill { Perfect, Human };
     // Stops playing once it has won `levels` levels (a lost level is played
-    // again); 0: never.
-    explicit AutoPlayer(int levels = 0);
+    // again); 0: never. A human's errors are drawn from seed.
+    explicit AutoPlayer(int levels = 0, Skill skill = Skill::Perfect, uint64_t seed = 1);
 
     std::function<void(const std::string& moment)> onMoment;
     // Asks take for a picture `delay` seconds after the first time each
@@ -76,8 +83,19 @@ private:
     void BeginWalk(Vec2 at);
     Walking Walk(const GameObject& walker, float radius, Vec2 goal, float tolerance);
     void RefreshObstacles(const GameObject& walker);
+    // Where the bot sees the walker: where it is, or for a person where it
+    // was a reaction time ago.
+    void Watch(const GameObject& walker);
+    Vec2 Seen(const GameObject& walker) const;
+    double Reaction();
+    // A person sees a cube knocked out and learns how fast the enemies take the wall.
+    void ReckonBlow();
+    // Swings a block takes: the truth, or what a person has seen so far.
+    double Hits(const LevelView::Block& b) const;
 
     int levels_;
+    bool human_;
+    RandomStream random_;
     int levelsWon_ = 0;
     std::vector<double> levelTimes_;
     Finger finger_;
@@ -104,6 +122,22 @@ private:
     LevelView::Spot spot_;
     Vec2 goal_{0.0f};
     double taskDeadline_ = 0.0, stepSince_ = 0.0, lastSwing_ = 0.0;
+    double decideAt_ = 0.0, faceFor_ = 0.0;  // a person takes a moment to see a task is done, and pushes to turn
+    bool swinging_ = false;
+    int swings_ = 0;
+    double reckonedRound_ = 0.0, lastBlow_ = -1.0;  // a person's reckoning of an enemy's round at the wall
+    int hitsSeen_[2] = {0, 0};  // per kind (outer, mountain): swings the last block of it took
+
+    // ---- what a person saw, a moment late -------------------------------------------
+    struct Sighting {
+        double time = 0.0;
+        Vec2 at{0.0f};
+    };
+    static constexpr size_t kSightings = 64;
+    Sighting sightings_[kSightings];
+    size_t sightingCount_ = 0, sightingNext_ = 0;
+    const GameObject* watched_ = nullptr;
+    double reaction_ = 0.25;
 
     // ---- the walk under way ----------------------------------------------------------
     size_t waypoint_ = 0;

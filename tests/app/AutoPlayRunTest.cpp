@@ -12,10 +12,11 @@ using namespace dt;
 
 TEST(AutoPlayRun, TheSameSeedPlaysTheSameGame) {
     test::TempDir dir;
-    auto run = [&](const std::string& name) {
+    auto run = [&](const std::string& name, bool human) {
         Options o;
         o.headless = true;
         o.autoplay = true;  // without --until: one level, to the next one's home screen
+        o.humanPlay = human;
         o.assetsDir = test::GameAssetsDir();
         o.dataDir = dir.path() + "/data-" + name;
         o.seed = 7;
@@ -23,15 +24,19 @@ TEST(AutoPlayRun, TheSameSeedPlaysTheSameGame) {
         EXPECT_EQ(HeadlessRunner(o).Run(), 0);
         return test::ReadFile(o.traceFile);
     };
-    std::string a = run("a"), b = run("b");
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a.find(R"("kind":"level_completed")"), std::string::npos);
-    EXPECT_NE(a.find(R"("key":"Coin")"), std::string::npos) << "it stops only after the payout";
+    for (bool human : {false, true}) {
+        SCOPED_TRACE(human ? "a person's play" : "perfect play");
+        const std::string mode = human ? "human-" : "perfect-";
+        std::string a = run(mode + "a", human), b = run(mode + "b", human);
+        EXPECT_EQ(a, b);
+        EXPECT_NE(a.find(R"("kind":"level_completed")"), std::string::npos);
+        EXPECT_NE(a.find(R"("key":"Coin")"), std::string::npos) << "it stops only after the payout";
+    }
 }
 
 TEST(AutoPlayRun, PicturesOfItsMomentsLeaveTheGameAsItWas) {
     test::TempDir dir;
-    const std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw --headless --autoplay --until 12 --seed 3";
+    const std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw --headless --autoplay --until 16 --seed 3";
     auto run = [&](const std::string& name, const std::string& shots) {
         std::string trace = dir.path() + "/" + name + ".jsonl";
         std::string line = bin + " --data-dir " + dir.path() + "/data-" + name + " --trace " + trace + shots;
@@ -55,7 +60,7 @@ TEST(AutoPlayRun, PicturesOfItsMomentsLeaveTheGameAsItWas) {
 TEST(AutoPlayRun, BadAutoplayOptionsAreRefused) {
     test::TempDir dir;
     std::string bin = std::string(DT_BINARY_DIR) + "/app/dinothaw --headless --data-dir " + dir.path();
-    for (const char* args : {"--autoplay --screenshot-on dance=a.png", "--autoplay --screenshot-on won+soon=a.png",
+    for (const char* args : {"--autoplay=sloppy", "--autoplay --screenshot-on dance=a.png", "--autoplay --screenshot-on won+soon=a.png",
                              "--autoplay --screenshot-on won=", "--screenshot-on won=a.png", "--autoplay --levels 0"}) {
         int status = std::system((bin + " " + args + " >/dev/null 2>&1").c_str());
         EXPECT_NE(WEXITSTATUS(status), 0) << args;

@@ -1,7 +1,8 @@
 // The autoplay bot plays the game headless through the pointer, as a person
-// would: it wins the test level, and the three regular levels in a row on one
-// data folder with the bonus level and its chest room between the second and
-// the third; a player who only presses play loses the first level.
+// would: it wins the test level (also playing as a person would, only
+// slower), and the first three regular levels in a row on one data folder
+// with the bonus level and its chest room between the second and the third;
+// a player who only presses play loses the first level.
 #include "app/autoplay/AutoPlayer.h"
 #include "game/economy/Wallet.h"
 #include "game/flow/ChestPanel.h"
@@ -26,8 +27,8 @@ class AutoPlay : public test::GameRun {
 protected:
     // Plays until the bot has won `levels` levels; returns the coins the
     // level-complete screens paid (each level's coins times the multiplier).
-    int PlayLevels(int levels) {
-        auto system = std::make_unique<AutoPlayer>(levels);
+    int PlayLevels(int levels, AutoPlayer::Skill skill = AutoPlayer::Skill::Perfect) {
+        auto system = std::make_unique<AutoPlayer>(levels, skill);
         bot_ = system.get();
         engine_->AddSystem(std::move(system));
         int paid = 0, owed = 0, won = 0;
@@ -71,12 +72,27 @@ TEST_F(AutoPlay, WinsTheTestLevel) {
     EXPECT_FALSE(Traced(R"("level":"error")")) << TraceText();
 }
 
+TEST_F(AutoPlay, PlaysTheTestLevelLikeAPersonTooOnlySlower) {
+    StartGame();
+    PlayLevels(1);
+    ASSERT_TRUE(bot_->finished()) << BotLog();
+    const double perfect = bot_->levelTimes().front();
+
+    StartGame();
+    PlayLevels(1, AutoPlayer::Skill::Human);
+    ASSERT_TRUE(bot_->finished()) << BotLog();
+    EXPECT_FALSE(Traced(R"("kind":"level_failed")")) << BotLog();
+    EXPECT_EQ(CountTraced(R"("ev":"click","path":"Canvas/HomePanel/PlayButton")"), 1);
+    for (const char* moment : {"broke Mountain/Block", "laid ", "riding the dinosaur", "level won", "pressed continue"})
+        EXPECT_TRUE(Traced(std::string("autoplay: ") + moment)) << moment << "\n" << BotLog();
+    EXPECT_GT(bot_->levelTimes().front(), perfect + 1.0) << "a person's reactions and slips cost time";
+}
+
 TEST_F(AutoPlay, WinsLevelsOneTwoThreeInARowOnOneDataFolder) {
     StartGame("Play", 1, 0.0f, kSceneLevels);
     const LevelManager& progress = *GameManager::Instance()->levelManager();
-    ASSERT_EQ(progress.levels.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(progress.levels[i].path, "levels/Level" + std::to_string(i + 1) + ".json");
-    const int randomIndex = progress.randomIndex;
+    ASSERT_EQ(progress.levels.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(progress.levels[i].path, "levels/Level" + std::to_string(i + 1) + ".json");
 
     // The third session is a bonus level, played while level 3 is due.
     int paid = PlayLevels(4);
@@ -90,11 +106,9 @@ TEST_F(AutoPlay, WinsLevelsOneTwoThreeInARowOnOneDataFolder) {
 
     EXPECT_EQ(Preferences::GetInt("Level"), 4);
     EXPECT_EQ(Preferences::GetInt("Session"), 5);
-    // Past the last regular level the next one is drawn at random, never the one just played.
-    int next = Preferences::GetInt("LevelIndex");
-    EXPECT_GE(next, randomIndex);
-    EXPECT_LT(next, 3);
-    EXPECT_NE(next, 2);
+    // The bonus level left the order as it was: level 4 is next (past the
+    // tenth, LevelsPlayedTest sees the next one drawn at random).
+    EXPECT_EQ(Preferences::GetInt("LevelIndex"), 3);
     EXPECT_GT(paid, 0);
     // The wallet holds the payouts and the room's prizes, less the keys it bought.
     int prizes = 0;

@@ -14,10 +14,10 @@ TEST(GameOverScreen, TheDimmingCoversTheCorners) {
     test::TempDir dir;
     const std::string script = dir.path() + "/play.jsonl", shot = dir.path() + "/lost.png";
     test::WriteFile(script, R"({"t": 1.0, "do": "click", "bind": "HomePanel.Play"})" "\n");
-    // Level 1 left alone after play is lost after some 23 s.
+    // Level 1 left alone after play is lost after some 34 s.
     const std::string run = std::string(DT_BINARY_DIR) + "/app/dinothaw --headless --data-dir " + dir.path() +
                             "/d --assets " + test::GameAssetsDir() + " --script " + script +
-                            " --until 24.6 --screenshot 24.5=" + shot + " >/dev/null 2>&1";
+                            " --until 36.3 --screenshot 36.2=" + shot + " >/dev/null 2>&1";
     ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), 0);
     Texture picture;
     std::string error;

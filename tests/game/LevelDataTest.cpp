@@ -56,9 +56,11 @@ protected:
     }
 };
 
-TEST_F(LevelData, TheThreeRegularLevelsPassValidationAndLoad) {
+TEST_F(LevelData, TheTenRegularLevelsPassValidationAndLoad) {
     const std::vector<std::string> levels = SceneLevels();
-    ASSERT_EQ(levels, (std::vector<std::string>{"levels/Level1.json", "levels/Level2.json", "levels/Level3.json"}));
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 10; ++i) expected.push_back("levels/Level" + std::to_string(i) + ".json");
+    ASSERT_EQ(levels, expected);
     for (size_t i = 0; i < levels.size(); ++i) {
         SCOPED_TRACE(levels[i]);
         for (const DataError& e : SceneLoader::ValidateFile(Assets::Resolve(levels[i]))) ADD_FAILURE() << e.Text();
@@ -70,7 +72,8 @@ TEST_F(LevelData, TheThreeRegularLevelsPassValidationAndLoad) {
 }
 
 TEST_F(LevelData, EachLevelHoldsWhatItsPlayNeeds) {
-    for (int i = 0; i < 3; ++i) {
+    const int count = static_cast<int>(SceneLevels().size());
+    for (int i = 0; i < count; ++i) {
         const std::string name = "Level" + std::to_string(i + 1);
         SCOPED_TRACE(name);
         GameObject& level = Spawn(i, name);
