@@ -116,6 +116,17 @@ void Monster::ClaimTopCube(bool fixApproachNow) {
     }
 }
 
+// Every other active enemy of the level.
+template <class Visit>
+void Monster::ForEachOther(Visit visit) const {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (!outcome) return;
+    for (const Ref<GameObject>& e : outcome->enemies) {
+        const Monster* other = e && e->activeInHierarchy() ? e->GetComponent<Monster>() : nullptr;
+        if (other && other != this) visit(*other);
+    }
+}
+
 // In front of the cube, or beside the place of an enemy that already stands there.
 void Monster::FixApproachPoint(const Vec3& cube) {
     approachPoint = FreeSpotNear(Vec3(cube.x, transform().position().y, cube.z - kCubeStandOff));
@@ -130,24 +141,20 @@ std::optional<Vec3> Monster::wallSpot() const {
 // The wanted place if no other enemy's place at the wall is too close, else
 // the nearest free place beside one of theirs, along the wall.
 Vec3 Monster::FreeSpotNear(const Vec3& wanted) const {
-    LevelOutcome* outcome = LevelOutcome::Instance();
-    if (!outcome) return wanted;
     auto taken = [&](const Vec3& at) {
-        for (const Ref<GameObject>& e : outcome->enemies) {
-            Monster* other = e ? e->GetComponent<Monster>() : nullptr;
-            if (!other || other == this) continue;
-            std::optional<Vec3> spot = other->wallSpot();
-            if (spot && glm::length(Flat(*spot - at)) < kSideBySide - 1e-3f) return true;
-        }
-        return false;
+        bool near = false;
+        ForEachOther([&](const Monster& other) {
+            std::optional<Vec3> spot = other.wallSpot();
+            near |= spot && glm::length(Flat(*spot - at)) < kSideBySide - 1e-3f;
+        });
+        return near;
     };
     if (!taken(wanted)) return wanted;
     Vec3 best = wanted;
     float bestShift = std::numeric_limits<float>::infinity();
-    for (const Ref<GameObject>& e : outcome->enemies) {
-        Monster* other = e ? e->GetComponent<Monster>() : nullptr;
-        std::optional<Vec3> spot = other && other != this ? other->wallSpot() : std::nullopt;
-        if (!spot) continue;
+    ForEachOther([&](const Monster& other) {
+        std::optional<Vec3> spot = other.wallSpot();
+        if (!spot) return;
         for (float side : {-1.0f, 1.0f}) {
             Vec3 beside(spot->x + side * kSideBySide, wanted.y, wanted.z);
             float shift = std::abs(beside.x - wanted.x);
@@ -156,7 +163,7 @@ Vec3 Monster::FreeSpotNear(const Vec3& wanted) const {
                 bestShift = shift;
             }
         }
-    }
+    });
     return best;
 }
 
@@ -187,12 +194,9 @@ Vec3 Monster::WayAround(const Vec3& to) const {
     };
     if (Player* player = Player::Instance(); player && player->gameObject().activeInHierarchy())
         consider(player->transform().position(), kCharacterClearance);
-    if (LevelOutcome* outcome = LevelOutcome::Instance())
-        for (const Ref<GameObject>& e : outcome->enemies) {
-            Monster* other = e ? e->GetComponent<Monster>() : nullptr;
-            if (other && other != this && !other->dead && !other->Walking() && e->activeInHierarchy())
-                consider(e->transform().position(), kSideBySide);
-        }
+    ForEachOther([&](const Monster& other) {
+        if (!other.dead && !other.Walking()) consider(other.transform().position(), kSideBySide);
+    });
     if (clearance == 0.0f) return to;
 
     const Vec3 rel = Flat(body - p);

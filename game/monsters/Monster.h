@@ -77,6 +77,8 @@ public:
 private:
     void CountIn();
     void ClaimTopCube(bool fixApproachNow);
+    template <class Visit>
+    void ForEachOther(Visit visit) const;
     void FixApproachPoint(const Vec3& cube);
     Vec3 FreeSpotNear(const Vec3& wanted) const;
     Vec3 WayAround(const Vec3& to) const;
