@@ -18,6 +18,7 @@ namespace dt {
 void MonsterArrows::Reflect(Fields<MonsterArrows>& f) {
     f.Field("arrow", &MonsterArrows::arrow)
         .Field("edgeInset", &MonsterArrows::edgeInset)
+        .Field("topInset", &MonsterArrows::topInset)
         .Field("aimHeight", &MonsterArrows::aimHeight);
 }
 
@@ -99,9 +100,10 @@ void MonsterArrows::Place(GameObject& pointer, const GameObject& enemy) const {
     way = glm::normalize(way);
 
     const Vec4 margins = Screen::safeAreaMargins();
-    const float inset = edgeInset * (canvas ? canvas->ScaleFor(Vec2(width, height)) : 1.0f);
+    const float scale = canvas ? canvas->ScaleFor(Vec2(width, height)) : 1.0f;
+    const float inset = edgeInset * scale;
     const Vec2 low(margins.x + inset, margins.y + inset);
-    const Vec2 high(width - margins.z - inset, height - margins.w - inset);
+    const Vec2 high(width - margins.z - inset, height - margins.w - topInset * scale);
     const Vec2 centre(width * 0.5f, height * 0.5f);
     float reach = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 2; ++axis) {

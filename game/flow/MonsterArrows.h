@@ -20,6 +20,7 @@ class MonsterArrows : public Component {
 public:
     Ref<GameObject> arrow;
     float edgeInset = 80.0f;  // canvas units from the safe screen edge to an arrow's centre
+    float topInset = 80.0f;   // the same at the top, where the HUD's bar and counters sit
     float aimHeight = 1.0f;   // the point of an enemy aimed at, above its position
 
     // The arrow of the enemy; null before the ride or for an object that is no enemy of the level.

@@ -16,7 +16,8 @@ using namespace dt;
 using nlohmann::json;
 
 namespace {
-constexpr float kInset = 80.0f;  // the arrows' edgeInset; the canvas is at its reference size
+// The arrows' insets; the canvas is at its reference size.
+constexpr float kInset = 80.0f, kTopInset = 200.0f;
 }  // namespace
 
 class Ride : public test::LevelWorld {
@@ -34,7 +35,7 @@ protected:
              "lookAtOffset": [0, 0, 1], "fieldOfView": 50, "priority": 40, "blendTime": 0},
             {"type": "RideFraming", "nearDistance": 4, "farDistance": 12, "farthestScale": 1.8, "easeTime": 0.8}]})");
         json arrows = json::parse(R"({"name": "Arrows", "components": [{"type": "Canvas"},
-            {"type": "MonsterArrows", "arrow": "Arrows/Arrow", "edgeInset": 80}],
+            {"type": "MonsterArrows", "arrow": "Arrows/Arrow", "edgeInset": 80, "topInset": 200}],
             "children": [{"name": "Arrow", "active": false, "components": [
                 {"type": "RectTransform", "sizeDelta": [112, 112]}, {"type": "Image", "sprite": "builtin/Arrow"}]}]})");
         Build({.wall = Wall{.startingCubes = 2},
@@ -103,7 +104,7 @@ TEST_F(Ride, TheViewPullsBackSmoothlyWithTheNearestLivingEnemysDistance) {
 
 TEST_F(Ride, ArrowsOnTheEdgePointAtTheEnemiesOffTheScreen) {
     BuildRide({Enemy("Near", {-1, 0.8f, 5}), Enemy("Left", {-13, 0.8f, 7}), Enemy("Right", {11, 0.8f, 1}),
-               Enemy("Below", {2, 0.8f, -12}), Enemy("Dead", {-9, 0.8f, -10})});
+               Enemy("Below", {2, 0.8f, -12}), Enemy("Above", {0, 0.8f, 30}), Enemy("Dead", {-9, 0.8f, -10})});
     enemy("Dead").Killed();
     // Driven a little towards the left, and let go: the view settles.
     for (int f = 0; f < 10; ++f) Push(-200, 0);
@@ -119,7 +120,7 @@ TEST_F(Ride, ArrowsOnTheEdgePointAtTheEnemiesOffTheScreen) {
     struct Case {
         const char* enemy;
         int edge;  // 0 left, 1 right, 2 bottom, 3 top
-    } cases[] = {{"Left", 0}, {"Right", 1}, {"Below", 2}};
+    } cases[] = {{"Left", 0}, {"Right", 1}, {"Below", 2}, {"Above", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enemy);
         Vec3 seen = Seen(c.enemy);
@@ -129,7 +130,7 @@ TEST_F(Ride, ArrowsOnTheEdgePointAtTheEnemiesOffTheScreen) {
         ASSERT_NE(arrow, nullptr);
         ASSERT_TRUE(arrow->activeSelf());
         Vec2 at(arrow->transform().position());
-        const float edges[] = {at.x - kInset, w - kInset - at.x, at.y - kInset, h - kInset - at.y};
+        const float edges[] = {at.x - kInset, w - kInset - at.x, at.y - kInset, h - kTopInset - at.y};
         EXPECT_NEAR(edges[c.edge], 0.0f, 1.0f) << "on its edge, inset";
         for (float e : edges) EXPECT_GE(e, -1.0f) << "inside the safe screen";
         // On the line from the screen's centre to the enemy, turned along it.
