@@ -233,8 +233,9 @@ void Monster::ApproachStep() {
     float speed = firstApproach ? runSpeed : walkSpeed;
     Vec3 via = WayAround(approachPoint);
     math::Step step = math::StepTowards(transform().position(), via, speed * Time::deltaTime(), kCubeReach);
-    // Only the approach point itself is an arrival, not a step around a body.
-    if (via != approachPoint) step.arrived = false;
+    // Only the approach point itself is an arrival, also when a step around
+    // a body passes it.
+    if (via != approachPoint) step.arrived = glm::length(step.position - approachPoint) < kCubeReach;
     transform().SetPosition(step.position);
     SetRun(true);
     TurnAlong(Vec3(cube.x - step.position.x, 0.0f, cube.z - step.position.z + kFacingReach));
