@@ -314,7 +314,10 @@ void Monster::ChaseStep() {
     }
     if (!chasing || !chased) return;
     Vec3 character = chased->transform().position();
-    math::Step step = math::StepTowards(transform().position(), character, runSpeed * Time::deltaTime(), kPlayerReach);
+    // Around the enemies that already stand at the character, to a place beside them.
+    Vec3 via = WayAround(character);
+    math::Step step = math::StepTowards(transform().position(), via, runSpeed * Time::deltaTime(), kPlayerReach);
+    if (via != character) step.arrived = glm::length(step.position - character) < kPlayerReach;
     transform().SetPosition(step.position);
     SetRun(true);
     TurnAlong(Flat(character - step.position));

@@ -6,8 +6,9 @@
 // endsOpening ends the opening and starts play.
 //
 // Bodies keep apart: on its way an enemy steps around the character and the
-// enemies that stand still, enemies at the wall stand side by side, and a
-// caught or dead enemy is shoved out of the dinosaur's body.
+// enemies that stand still, enemies at the wall (and at the character, when
+// the wall has fallen) stand side by side, and a caught or dead enemy is
+// shoved out of the dinosaur's body.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -54,8 +55,8 @@ public:
     Ref<GameObject> targetCube() const { return target; }
     bool Fleeing() const { return fleeing; }
     bool Dead() const { return dead; }
-    // Walking to the wall: not a body in the way of others.
-    bool Walking() const { return approaching; }
+    // On its way to the wall or to the character: not a body in the way of others.
+    bool Walking() const { return chaseStarted ? chasing : approaching; }
     // Where it stands to strike the wall, once it has chosen a place.
     std::optional<Vec3> wallSpot() const;
 

@@ -1,6 +1,7 @@
 // Bodies keep apart: an enemy walking out in the opening goes around the
-// character standing in its way, enemies at the wall stand side by side, and
-// a caught or dead enemy never stands inside the dinosaur.
+// character standing in its way, enemies at the wall and at the character
+// stand side by side, and a caught or dead enemy never stands inside the
+// dinosaur.
 #include "game/monsters/Dino.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
@@ -75,6 +76,26 @@ TEST_F(MonsterBodies, EnemiesAtTheWallStandSideBySide) {
     }
     EXPECT_GE(attacks, 10) << "they strike the wall to the last cube";
     EXPECT_GE(closest, 1.3f) << "two enemies at the wall never overlap";
+}
+
+TEST_F(MonsterBodies, EnemiesRunningAtTheCharacterStandAroundIt) {
+    // The wall falls with three enemies behind one another on the way.
+    Build({.wall = Wall{.startingCubes = 0},
+           .enemies = {Enemy("A", {0, 0.8f, -6}), Enemy("B", {0.3f, 0.8f, -8}), Enemy("C", {-0.3f, 0.8f, -10})},
+           .characterAt = {0, 0.8f, 0},
+           .playing = true});
+    mountain().WallFell();
+    Monster* enemies[] = {&enemy("A"), &enemy("B"), &enemy("C")};
+    ASSERT_GT(RunUntil([&] { return !enemies[0]->Walking() && !enemies[1]->Walking() && !enemies[2]->Walking(); }, 8.0),
+              0.0)
+        << "every enemy reaches the character";
+    for (Monster* e : enemies) {
+        EXPECT_LT(FlatDistance(e->gameObject(), player().gameObject()), 2.0f) << e->gameObject().name;
+        EXPECT_TRUE(e->animator->GetTrigger("attackEnd")) << e->gameObject().name;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+            EXPECT_GE(FlatDistance(enemies[i]->gameObject(), enemies[j]->gameObject()), 1.3f) << i << " and " << j;
 }
 
 TEST_F(MonsterBodies, ACaughtOrDeadEnemyIsShovedOutOfTheDinosaur) {
