@@ -2,6 +2,7 @@
 
 #include "game/levels/GameState.h"
 #include "game/levels/LevelOutcome.h"
+#include "game/monsters/Dino.h"
 #include "game/player/Player.h"
 #include "game/wall/WallCube.h"
 #include "game/wall/WallZone.h"
@@ -12,6 +13,9 @@
 #include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
+
+#include <cmath>
+#include <limits>
 
 namespace dt {
 
@@ -29,6 +33,11 @@ constexpr float kFacingReach = 8.0f;
 constexpr float kHealthStep = 0.05f;
 // The blood pool lies just above the ground so that it does not flicker in it.
 constexpr float kPoolLift = 0.01f;
+// Bodies on the ground: an enemy passes this far from the character's centre,
+// stands this far from another enemy, and is this wide around its own centre.
+constexpr float kCharacterClearance = 1.0f;
+constexpr float kSideBySide = 1.35f;
+constexpr float kBodyRadius = 0.6f;
 
 Vec3 Flat(Vec3 v) {
     v.y = 0.0f;
@@ -79,6 +88,11 @@ void Monster::Update() {
     if (approaching && !(targetWallCube && targetWallCube->FlyingToSlot())) ApproachStep();
 }
 
+// After every move of the frame, the dinosaur's included.
+void Monster::LateUpdate() {
+    if (fleeStarted && !fleeing) StayClearOfDino();
+}
+
 void Monster::CountIn() {
     if (countedIn || !PlayState::PlayPressed()) return;
     if (LevelOutcome* outcome = LevelOutcome::Instance()) outcome->CountInEnemy();
@@ -96,11 +110,108 @@ void Monster::ClaimTopCube(bool fixApproachNow) {
     target = wall->ClaimTop();
     targetWallCube = target ? target->GetComponent<WallCube>() : nullptr;
     if (fixApproachNow || !(targetWallCube && targetWallCube->FlyingToSlot())) {
-        Vec3 cube = target ? target->transform().position() : transform().position();
-        approachPoint = Vec3(cube.x, transform().position().y, cube.z - kCubeStandOff);
+        FixApproachPoint(target ? target->transform().position() : transform().position());
     } else {
         approachPointFixed = false;  // the approach step fixes the point once the cube has landed
     }
+}
+
+// Every other active enemy of the level.
+template <class Visit>
+void Monster::ForEachOther(Visit visit) const {
+    LevelOutcome* outcome = LevelOutcome::Instance();
+    if (!outcome) return;
+    for (const Ref<GameObject>& e : outcome->enemies) {
+        const Monster* other = e && e->activeInHierarchy() ? e->GetComponent<Monster>() : nullptr;
+        if (other && other != this) visit(*other);
+    }
+}
+
+// In front of the cube, or beside the place of an enemy that already stands there.
+void Monster::FixApproachPoint(const Vec3& cube) {
+    approachPoint = FreeSpotNear(Vec3(cube.x, transform().position().y, cube.z - kCubeStandOff));
+    hasWallSpot = true;
+}
+
+std::optional<Vec3> Monster::wallSpot() const {
+    if (!hasWallSpot || dead) return std::nullopt;
+    return approachPoint;
+}
+
+// The wanted place if no other enemy's place at the wall is too close, else
+// the nearest free place beside one of theirs, along the wall.
+Vec3 Monster::FreeSpotNear(const Vec3& wanted) const {
+    auto taken = [&](const Vec3& at) {
+        bool near = false;
+        ForEachOther([&](const Monster& other) {
+            std::optional<Vec3> spot = other.wallSpot();
+            near |= spot && glm::length(Flat(*spot - at)) < kSideBySide - 1e-3f;
+        });
+        return near;
+    };
+    if (!taken(wanted)) return wanted;
+    Vec3 best = wanted;
+    float bestShift = std::numeric_limits<float>::infinity();
+    ForEachOther([&](const Monster& other) {
+        std::optional<Vec3> spot = other.wallSpot();
+        if (!spot) return;
+        for (float side : {-1.0f, 1.0f}) {
+            Vec3 beside(spot->x + side * kSideBySide, wanted.y, wanted.z);
+            float shift = std::abs(beside.x - wanted.x);
+            if (shift < bestShift && !taken(beside)) {
+                best = beside;
+                bestShift = shift;
+            }
+        }
+    });
+    return best;
+}
+
+// Where to head for on the way to a point: the point itself, or, while the
+// character or an enemy standing still is in the way, along the tangent past
+// the first of them (on the side away from its centre; the right on a tie).
+Vec3 Monster::WayAround(const Vec3& to) const {
+    const Vec3 p = transform().position();
+    const Vec3 ahead = Flat(to - p);
+    const float length = glm::length(ahead);
+    if (length < 1e-4f) return to;
+    const Vec3 u = ahead / length;
+    float firstAlong = std::numeric_limits<float>::infinity();
+    Vec3 body(0.0f);
+    float clearance = 0.0f;
+    auto consider = [&](const Vec3& centre, float reach) {
+        Vec3 rel = Flat(centre - p);
+        float along = glm::dot(rel, u);
+        Vec3 side = rel - u * along;
+        if (along <= 0.0f || along > length + reach || glm::dot(side, side) >= reach * reach) return;
+        // A body standing where this one goes cannot be walked around.
+        if (glm::length(Flat(to - centre)) < reach) return;
+        if (along < firstAlong) {
+            firstAlong = along;
+            body = centre;
+            clearance = reach;
+        }
+    };
+    if (Player* player = Player::Instance(); player && player->gameObject().activeInHierarchy())
+        consider(player->transform().position(), kCharacterClearance);
+    ForEachOther([&](const Monster& other) {
+        if (!other.dead && !other.Walking()) consider(other.transform().position(), kSideBySide);
+    });
+    if (clearance == 0.0f) return to;
+
+    const Vec3 rel = Flat(body - p);
+    const float distance = glm::length(rel);
+    const Vec3 right(u.z, 0.0f, -u.x);
+    const Vec3 away = glm::dot(rel, right) > 0.0f ? -right : right;
+    Vec3 heading = away;  // already touching it: step aside
+    if (distance > clearance) {
+        const Vec3 toBody = rel / distance;
+        Vec3 across(toBody.z, 0.0f, -toBody.x);
+        if (glm::dot(across, away) < 0.0f) across = -across;
+        const float angle = std::asin(clearance / distance);
+        heading = toBody * std::cos(angle) + across * std::sin(angle);
+    }
+    return p + heading * length;
 }
 
 void Monster::ApproachStep() {
@@ -116,11 +227,15 @@ void Monster::ApproachStep() {
     }
     Vec3 cube = target ? target->transform().position() : approachPoint;
     if (!approachPointFixed) {
-        approachPoint = Vec3(cube.x, transform().position().y, cube.z - kCubeStandOff);
+        FixApproachPoint(cube);
         approachPointFixed = true;
     }
     float speed = firstApproach ? runSpeed : walkSpeed;
-    math::Step step = math::StepTowards(transform().position(), approachPoint, speed * Time::deltaTime(), kCubeReach);
+    Vec3 via = WayAround(approachPoint);
+    math::Step step = math::StepTowards(transform().position(), via, speed * Time::deltaTime(), kCubeReach);
+    // Only the approach point itself is an arrival, also when a step around
+    // a body passes it.
+    if (via != approachPoint) step.arrived = glm::length(step.position - approachPoint) < kCubeReach;
     transform().SetPosition(step.position);
     SetRun(true);
     TurnAlong(Vec3(cube.x - step.position.x, 0.0f, cube.z - step.position.z + kFacingReach));
@@ -169,6 +284,27 @@ void Monster::DrawFleeTarget() {
     fleeTarget = point ? point->transform().position() : transform().position();
 }
 
+// Caught or dead, it is shoved out of the dinosaur's body rather than stand inside it.
+void Monster::StayClearOfDino() {
+    Dino* dino = Dino::Current();
+    BoxCollider* box = dino ? dino->bodyCollider.Get() : nullptr;
+    if (!box) return;
+    const Transform& t = dino->transform();
+    const Vec3 scale = t.lossyScale();
+    Vec3 local = t.InverseTransformPoint(transform().position()) - box->center();
+    const float overlapX = box->size().x * 0.5f + kBodyRadius / scale.x - std::abs(local.x);
+    const float overlapZ = box->size().z * 0.5f + kBodyRadius / scale.z - std::abs(local.z);
+    if (overlapX <= 0.0f || overlapZ <= 0.0f) return;
+    // Out the shorter way.
+    if (overlapX < overlapZ)
+        local.x += std::copysign(overlapX, local.x);
+    else
+        local.z += std::copysign(overlapZ, local.z);
+    Vec3 out = t.TransformPoint(local + box->center());
+    out.y = transform().position().y;
+    transform().SetPosition(out);
+}
+
 void Monster::ChaseStep() {
     if (!chaseStarted) {
         chasing = true;
@@ -178,7 +314,10 @@ void Monster::ChaseStep() {
     }
     if (!chasing || !chased) return;
     Vec3 character = chased->transform().position();
-    math::Step step = math::StepTowards(transform().position(), character, runSpeed * Time::deltaTime(), kPlayerReach);
+    // Around the enemies that already stand at the character, to a place beside them.
+    Vec3 via = WayAround(character);
+    math::Step step = math::StepTowards(transform().position(), via, runSpeed * Time::deltaTime(), kPlayerReach);
+    if (via != character) step.arrived = glm::length(step.position - character) < kPlayerReach;
     transform().SetPosition(step.position);
     SetRun(true);
     TurnAlong(Flat(character - step.position));
@@ -253,6 +392,7 @@ void Monster::Caught() {
 }
 
 void Monster::Killed() {
+    dead = true;
     DrainHealth();
     if (animator) animator->SetBool("die", true);
     if (bloodEffect) {

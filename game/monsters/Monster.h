@@ -4,6 +4,11 @@
 // character; when the dinosaur is freed it flees between its flee points
 // until the dinosaur catches it. The first arrival of the enemy marked
 // endsOpening ends the opening and starts play.
+//
+// Bodies keep apart: on its way an enemy steps around the character and the
+// enemies that stand still, enemies at the wall (and at the character, when
+// the wall has fallen) stand side by side, and a caught or dead enemy is
+// shoved out of the dinosaur's body.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,6 +17,7 @@
 #include "platform/core/Sequence.h"
 #include "platform/data/Reflect.h"
 
+#include <optional>
 #include <vector>
 
 namespace dt {
@@ -48,8 +54,14 @@ public:
     // The cube this enemy has claimed for its next blow, or null.
     Ref<GameObject> targetCube() const { return target; }
     bool Fleeing() const { return fleeing; }
+    bool Dead() const { return dead; }
+    // On its way to the wall or to the character: not a body in the way of others.
+    bool Walking() const { return chaseStarted ? chasing : approaching; }
+    // Where it stands to strike the wall, once it has chosen a place.
+    std::optional<Vec3> wallSpot() const;
 
     void Update() override;
+    void LateUpdate() override;
 
     // Animation events: the blow on the wall ("attack") and the finishing blow ("attackEnd").
     void StrikeWall();
@@ -66,10 +78,16 @@ public:
 private:
     void CountIn();
     void ClaimTopCube(bool fixApproachNow);
+    template <class Visit>
+    void ForEachOther(Visit visit) const;
+    void FixApproachPoint(const Vec3& cube);
+    Vec3 FreeSpotNear(const Vec3& wanted) const;
+    Vec3 WayAround(const Vec3& to) const;
     void ApproachStep();
     void StepBackStep();
     void FleeStep();
     void ChaseStep();
+    void StayClearOfDino();
     void DrawFleeTarget();
     void TurnAlong(const Vec3& direction);
     void SetRun(bool run);
@@ -90,11 +108,13 @@ private:
     bool approaching = false;
     bool firstApproach = false;
     bool approachPointFixed = false;
+    bool hasWallSpot = false;
     bool steppingBack = false;
     bool fleeStarted = false;
     bool fleeing = false;
     bool chaseStarted = false;
     bool chasing = false;
+    bool dead = false;
 };
 
 }  // namespace dt

@@ -21,10 +21,12 @@
 namespace dt {
 
 namespace {
-// The dig ray sees every layer but 0 (the default: ground, walls), 3 (the
-// character itself) and 10 (what broken pieces pass through: the cubes, the
-// wall zone, the monsters and the dinosaur).
-constexpr int kDigLayerMask = ~((1 << 0) | (1 << 3) | (1 << 10));
+// The dig ray sees every layer but 0 (the default: ground, walls) and 3 (the
+// character itself). The first thing it meets decides: a monster, a cube in
+// flight or the dinosaur in front of a block hides the block. The wall
+// zone's trigger does not get in the way from inside it, where the
+// character digs the mountain: a ray does not hit a box it starts in.
+constexpr int kDigLayerMask = ~((1 << 0) | (1 << 3));
 // Each carried cube sits this far above the one below it.
 constexpr float kStackStep = 0.187f;
 // The run to the dinosaur ends this close to it.

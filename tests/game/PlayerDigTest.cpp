@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(PlayerDig, LooksOutForADiggableBlockOnlyWhileStandingStill) {
+    const json kLongReach = {{"digReach", 3}};
     json onLayer0 = Block(), onLayer3 = Block(), untagged = Block();
     onLayer0["layer"] = 0;
     onLayer3["layer"] = 3;
@@ -64,6 +65,7 @@ TEST_F(PlayerDig, LooksOutForADiggableBlockOnlyWhileStandingStill) {
         std::function<void()> before;
         bool swings;
         bool hasTarget;
+        json character = json::object();
     } cases[] = {
         {"a block ahead", {Block()}, {}, true, true},
         {"running", {Block()}, [this] { Push(300, 0); }, false, false},
@@ -77,13 +79,30 @@ TEST_F(PlayerDig, LooksOutForADiggableBlockOnlyWhileStandingStill) {
          {Block(1.5f), {{"name", "Plain"}, {"tag", "IceCube"}, {"layer", 8}, {"position", {0, 0.55, 0.7}},
                         {"components", json::array({{{"type", "BoxCollider"}, {"size", {1, 1, 0.2}}}})}}},
          {}, false, false},
+        // What broken pieces pass through (layer 10) stops the ray too: the
+        // first thing ahead decides. Seen with a longer reach, so that a body
+        // fits between the character and the block.
+        {"a monster between the character and the block",
+         {Block(2.5f), {{"template", "templates/monsters/Brute.json"}, {"name", "Brute"}, {"position", {0, 0.8, 1.0}}}},
+         {}, false, false, kLongReach},
+        {"a cube in flight between the character and the block",
+         {Block(2.5f), {{"template", "templates/player/FlyingCube.json"}, {"name", "Cube"}, {"position", {0, 0.8, 1.0}}}},
+         {}, false, false, kLongReach},
+        {"the wall zone between the character and the block",
+         {Block(2.5f), {{"template", "templates/ice/WallZone.json"}, {"name", "Zone"}, {"position", {0, 0, 2.8}}}},
+         {}, false, false, kLongReach},
+        {"the same block with nothing between", {Block(2.5f)}, {}, true, true, kLongReach},
+        // The ray does not hit the zone it starts in: the mountain is dug from inside it.
+        {"standing in the wall zone, a block ahead",
+         {Block(), {{"template", "templates/ice/WallZone.json"}, {"name", "Zone"}, {"position", {0, 0, 0}}}},
+         {}, true, true},
         {"an IceBlock but nothing to fracture",
          {{{"name", "Block"}, {"tag", "IceCube"}, {"layer", 8}, {"position", {0, 0.55, 1.0}},
            {"components", json::array({{{"type", "BoxCollider"}}, {{"type", "IceBlock"}}})}}},
          {}, true, false},
     };
     for (const Case& c : cases) {
-        Build(c.objects);
+        Build(c.objects, c.character);
         if (c.before) c.before();
         animator().SetBool("dig", false);
         trail().SetActive(false);
