@@ -112,6 +112,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     app.add_option("--script", o.scriptFile, "JSON-lines input script (headless)")->check(CLI::ExistingFile);
     app.add_option("--trace", o.traceFile, "Write the JSON-lines trace here");
     app.add_option("--until", o.until, "Stop after this many seconds of game time")->check(AtLeast(0, "0 or more seconds"));
+    app.add_option("--sound-file", o.soundFile, "FILE.wav: record what the player hears (headless)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the list");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");

@@ -37,6 +37,7 @@ struct Options {
     bool autoplay = false;  // the bot plays, through the pointer as a person would
     int levels = 0;         // with autoplay: stop once this many levels are won; 0: see LevelsToPlay
     std::vector<MomentShot> momentShots;
+    std::string soundFile;  // headless: the run's sound, mixed frame by frame, as a WAV file
 
     // How many levels the bot plays before the run ends: --levels, else one
     // in a headless run without --until, else no end.
