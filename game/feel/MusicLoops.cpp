@@ -33,7 +33,7 @@ const Instrument kLead{.partials = {{1.0f, 1.0f}}, .wave = Wave::Soft, .attack =
 // Drums: a low thump, a short hiss, a brighter snap.
 const Instrument kKick{.partials = {{1.0f, 1.0f}}, .attack = 0.002f, .decay = 0.07f, .release = 0.03f, .gain = 0.45f};
 const Instrument kHat{.wave = Wave::Noise, .attack = 0.001f, .decay = 0.02f, .release = 0.01f, .gain = 0.06f,
-                      .lowCut = 6000, .highCut = 0};
+                      .lowCut = 6000, .highCut = 11000};
 const Instrument kSnare{.wave = Wave::Noise, .attack = 0.001f, .decay = 0.06f, .release = 0.03f, .gain = 0.14f,
                         .lowCut = 900, .highCut = 5000};
 

@@ -29,14 +29,14 @@ SoundRecipe Join(std::initializer_list<SoundRecipe> parts) {
 // Ice breaking: a band of noise, a few ticks and a falling glassy tone.
 SoundRecipe Crack(float pitch, float length) {
     SoundRecipe tones{
-        {.wave = W::Noise, .length = length, .attack = 0.001f, .decay = length * 0.25f, .gain = 0.55f,
-         .lowCut = 1800 * pitch, .highCut = 7000},
+        {.wave = W::Noise, .length = length, .attack = 0.001f, .decay = length * 0.25f, .gain = 0.4f,
+         .lowCut = 1500 * pitch, .highCut = 3800},
         {.wave = W::Triangle, .length = length, .freq = 1900 * pitch, .freqEnd = 900 * pitch, .decay = length * 0.3f,
          .gain = 0.3f},
     };
     for (int i = 0; i < 4; ++i)
         tones.push_back({.wave = W::Noise, .start = 0.02f + i * length * 0.16f, .length = 0.03f, .attack = 0.001f,
-                         .decay = 0.008f, .gain = 0.5f, .lowCut = 3000, .highCut = 9000});
+                         .decay = 0.008f, .gain = 0.4f, .lowCut = 2500, .highCut = 5000});
     return tones;
 }
 
@@ -47,14 +47,14 @@ const SoundDefinitions kEffects({
                 {.wave = W::Sine, .length = 0.16f, .freq = 3520, .decay = 0.03f, .gain = 0.2f},
                 {.wave = W::Triangle, .length = 0.12f, .freq = 700, .freqEnd = 500, .decay = 0.03f, .gain = 0.35f},
                 {.wave = W::Noise, .length = 0.05f, .attack = 0.001f, .decay = 0.012f, .gain = 0.45f,
-                 .lowCut = 2500, .highCut = 8000}}},
+                 .lowCut = 2000, .highCut = 5000}}},
     // The block's first crack, then the deeper, longer second one.
     {.name = "ice.crack", .volume = 0.7f, .pitchVariation = 0.05f, .recipe = Crack(1.0f, 0.22f)},
     {.name = "ice.crack2", .volume = 0.75f, .pitchVariation = 0.05f, .recipe = Crack(0.8f, 0.32f)},
     // The block bursts: a wash of noise and a shower of glassy tinkles.
     {.name = "ice.burst", .volume = 0.8f, .pitchVariation = 0.05f,
-     .recipe = Join({{{.wave = W::Noise, .length = 0.5f, .attack = 0.002f, .decay = 0.12f, .gain = 0.6f,
-                       .lowCut = 900, .highCut = 6500},
+     .recipe = Join({{{.wave = W::Noise, .length = 0.5f, .attack = 0.002f, .decay = 0.12f, .gain = 0.5f,
+                       .lowCut = 700, .highCut = 3800},
                       {.wave = W::Sine, .length = 0.2f, .freq = 180, .freqEnd = 70, .decay = 0.06f, .gain = 0.5f}},
                      Sparkle(0.03f, 1760, 6, 0.045f, 0.16f)})},
     // A cube pops onto the back: a rising bloop.
@@ -77,8 +77,8 @@ const SoundDefinitions kEffects({
     // A cube knocked out of the wall: a clack and a falling tumble.
     {.name = "cube.knock", .volume = 0.7f, .pitchVariation = 0.06f,
      .recipe = {{.wave = W::Triangle, .length = 0.24f, .freq = 780, .freqEnd = 260, .decay = 0.08f, .gain = 0.5f},
-                {.wave = W::Noise, .length = 0.06f, .attack = 0.001f, .decay = 0.015f, .gain = 0.4f,
-                 .lowCut = 1200, .highCut = 6000},
+                {.wave = W::Noise, .length = 0.06f, .attack = 0.001f, .decay = 0.015f, .gain = 0.35f,
+                 .lowCut = 1200, .highCut = 4500},
                 {.wave = W::Sine, .start = 0.02f, .length = 0.2f, .freq = 1900, .freqEnd = 1200, .decay = 0.05f,
                  .gain = 0.15f}}},
     // A monster's death: a cartoon "wah-wah" falling away, then a poof.
@@ -89,8 +89,8 @@ const SoundDefinitions kEffects({
                  .lowCut = 400, .highCut = 2500}}},
     // The dinosaur breaks free: the mountain shatters over a rising sweep.
     {.name = "dino.free", .volume = 0.85f, .pitchVariation = 0.0f,
-     .recipe = Join({{{.wave = W::Noise, .length = 0.9f, .attack = 0.003f, .decay = 0.25f, .gain = 0.6f,
-                       .lowCut = 600, .highCut = 6000},
+     .recipe = Join({{{.wave = W::Noise, .length = 0.9f, .attack = 0.003f, .decay = 0.25f, .gain = 0.5f,
+                       .lowCut = 500, .highCut = 3500},
                       {.wave = W::Sine, .length = 0.35f, .freq = 120, .freqEnd = 50, .decay = 0.12f, .gain = 0.6f},
                       {.wave = W::Soft, .start = 0.1f, .length = 0.8f, .freq = 220, .freqEnd = 880, .attack = 0.2f,
                        .decay = 0.4f, .gain = 0.25f}},

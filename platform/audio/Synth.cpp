@@ -50,7 +50,8 @@ void Advance(float& phase, float cycles) {
     if (phase >= 1.0f) phase -= std::floor(phase);
 }
 
-// White noise through a one-pole high-pass and a one-pole low-pass: a band.
+// White noise through a one-pole high-pass and two one-pole low-passes: a
+// band whose top falls away steeply enough not to hiss.
 class NoiseBand {
 public:
     NoiseBand(float lowCut, float highCut, int sampleRate, uint32_t seed) : state_(seed | 1u) {
@@ -64,12 +65,13 @@ public:
         float white = static_cast<float>(state_) / 2147483648.0f - 1.0f;
         lowState_ += low_ * (white - lowState_);
         highState_ += high_ * ((white - lowState_) - highState_);
-        return highState_ * 1.6f;
+        smoothState_ += high_ * (highState_ - smoothState_);
+        return smoothState_ * 1.8f;
     }
 
 private:
     uint32_t state_;
-    float low_, high_, lowState_ = 0.0f, highState_ = 0.0f;
+    float low_, high_, lowState_ = 0.0f, highState_ = 0.0f, smoothState_ = 0.0f;
 };
 
 // Scales down to a peak of at most limit; quiet sounds keep their level.
