@@ -31,6 +31,7 @@ const SystemRegistration kRegistration(130, [](Engine& e) -> std::unique_ptr<Eng
 
 Audio::Audio(std::unique_ptr<AudioDevice> device, uint64_t seed)
     : device_(std::move(device)), pitches_(seed ^ kPitchStream) {
+    for (const std::string& problem : SoundLibrary::Check()) Log::Error(problem);
     LoadAll();
 }
 
