@@ -211,6 +211,7 @@ float Length(const SoundRecipe& recipe) {
     return length;
 }
 
+// The envelope's decay and the pitch's glide step by a factor a sample.
 SoundClip Render(const SoundRecipe& recipe, int sampleRate) {
     std::vector<float> mix(static_cast<size_t>(std::ceil(Length(recipe) * sampleRate)), 0.0f);
     uint32_t seed = 0x9e3779b9u;
@@ -218,20 +219,27 @@ SoundClip Render(const SoundRecipe& recipe, int sampleRate) {
         NoiseBand noise(tone.lowCut, tone.highCut, sampleRate, seed += 0x6d2b79f5u);
         const size_t first = static_cast<size_t>(tone.start * sampleRate);
         const int count = static_cast<int>(tone.length * sampleRate);
-        const float glide = tone.freqEnd > 0 ? std::log(tone.freqEnd / tone.freq) / tone.length : 0.0f;
-        float phase = 0.0f;
+        const int attackSamples = std::max(1, static_cast<int>(tone.attack * sampleRate));
+        const float decayStep = std::exp(-1.0f / (std::max(tone.decay, 0.001f) * sampleRate));
+        const float glideStep =
+            tone.freqEnd > 0 ? std::exp(std::log(tone.freqEnd / tone.freq) / (tone.length * sampleRate)) : 1.0f;
+        const float fadeSamples = kClickFade * sampleRate;
+        float phase = 0.0f, vibratoPhase = 0.0f, fall = 1.0f, hz = tone.freq;
         for (int n = 0; n < count && first + n < mix.size(); ++n) {
-            const float t = static_cast<float>(n) / sampleRate;
-            float env = t < tone.attack ? t / tone.attack : std::exp(-(t - tone.attack) / tone.decay);
-            env *= std::min(1.0f, (tone.length - t) / kClickFade);
+            float env = n < attackSamples ? static_cast<float>(n) / attackSamples : (fall *= decayStep);
+            env *= std::min(1.0f, static_cast<float>(count - n) / fadeSamples);
             float s;
             if (tone.wave == Wave::Noise) {
                 s = noise.Next();
             } else {
                 s = Oscillator(tone.wave, phase);
-                const float hz = tone.freq * std::exp(glide * t) *
-                                 (1.0f + tone.vibrato * std::sin(kTwoPi * tone.vibratoRate * t));
-                Advance(phase, hz / sampleRate);
+                float wobble = 1.0f;
+                if (tone.vibrato > 0) {
+                    wobble += tone.vibrato * Sine(vibratoPhase);
+                    Advance(vibratoPhase, tone.vibratoRate / sampleRate);
+                }
+                Advance(phase, hz * wobble / sampleRate);
+                hz *= glideStep;
             }
             mix[first + n] += s * env * tone.gain;
         }
