@@ -1,7 +1,7 @@
 // What a level sounds like: the bot plays level 1 through the runner, and its
 // trace hears every moment of the level in the order it happens. With sound,
 // music and vibration switched off nothing is heard or felt, and nothing else
-// of the game changes.
+// of the game changes. A recorded run holds its frames' length of sound.
 #include "app/HeadlessRunner.h"
 #include "tests/support/TestEngine.h"
 
@@ -97,4 +97,27 @@ TEST(SoundCuesRun, SwitchedOffNothingIsHeardOrFeltAndTheGameIsTheSame) {
     EXPECT_TRUE(allOff.sounds.empty());
     EXPECT_EQ(allOff.haptics, 0) << "vibration off silences the haptics";
     EXPECT_EQ(allOff.rest, on.rest) << "the same game, byte for byte, but for what is heard and felt";
+}
+
+TEST(SoundCuesRun, ARecordedRunHoldsItsFramesOfSoundAndTracesTheSame) {
+    test::TempDir dir;
+    auto run = [&](const std::string& name, const std::string& wav) {
+        Options o;
+        o.headless = true;
+        o.assetsDir = test::GameAssetsDir();
+        o.dataDir = dir.path() + "/data-" + name;
+        o.until = 2.0;
+        o.traceFile = dir.path() + "/" + name + ".jsonl";
+        o.soundFile = wav;
+        int code = HeadlessRunner(o).Run();
+        return std::make_pair(code, code == 0 ? test::ReadFile(o.traceFile) : std::string());
+    };
+    const std::string wav = dir.path() + "/run.wav";
+    auto [plainCode, plain] = run("plain", "");
+    auto [recordedCode, recorded] = run("recorded", wav);
+    EXPECT_EQ(recordedCode, 0);
+    EXPECT_EQ(recorded, plain);
+    EXPECT_NE(plain.find(R"("name":"music.home")"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(wav).size(), 44u + 120 * 800 * 4) << "120 frames of 800 stereo 16-bit samples";
+    EXPECT_EQ(run("nowhere", dir.path() + "/no/such/folder/run.wav").first, 3);
 }
