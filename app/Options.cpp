@@ -128,6 +128,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     CLI::App* validate = app.add_subcommand("validate", "Check scene, template and level files; non-zero on errors");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
     validate->fallthrough();
+    CLI::App* sounds = app.add_subcommand("sounds", "Write every sound of the game as FOLDER/NAME.wav");
+    sounds->add_option("folder", o.soundsFolder, "Folder to write to")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForVersion& e) {
@@ -158,6 +160,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     }
     if (!o.momentShots.empty() && !o.autoplay) return Refuse("--screenshot-on needs --autoplay", message, exitCode);
     o.validate = validate->parsed();
+    o.exportSounds = sounds->parsed();
     return true;
 }
 

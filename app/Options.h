@@ -26,6 +26,8 @@ struct Options {
     bool headless = false;
     bool validate = false;
     std::vector<std::string> validateFiles;
+    bool exportSounds = false;
+    std::string soundsFolder;  // "sounds FOLDER": every sound of the game as a WAV file there
     std::string dataDir;
     std::string assetsDir;
     uint64_t seed = 1;

@@ -6,12 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <numbers>
 
 namespace dt {
 
 namespace {
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kTwoPi = 6.2831853071795864769f;
 constexpr float kClickFade = 0.006f;  // seconds faded in and out at the edges of every tone
 
 // A sine read from a table: rendering a music loop takes millions of them.
