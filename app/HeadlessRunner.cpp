@@ -2,6 +2,7 @@
 
 #include "app/TraceFile.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -36,8 +37,12 @@ int HeadlessRunner::Run() {
     {
         Engine engine(MakeEngineConfig(options_, true));
         Screen::SetSize(1080, 1920);
+        std::string soundError;
         if (!LoadFirstScene(engine, options_)) {
             code = 1;
+        } else if (!options_.soundFile.empty() && !Audio::Current()->RecordTo(options_.soundFile, soundError)) {
+            std::fprintf(stderr, "dinothaw: cannot record the sound: %s\n", soundError.c_str());
+            code = 3;
         } else {
             AutoPlayer* bot = nullptr;
             const int levels = options_.LevelsToPlay(true);

@@ -117,6 +117,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     app.add_option("--script", o.scriptFile, "JSON-lines input script (headless)")->check(CLI::ExistingFile);
     app.add_option("--trace", o.traceFile, "Write the JSON-lines trace here");
     app.add_option("--until", o.until, "Stop after this many seconds of game time")->check(AtLeast(0, "0 or more seconds"));
+    app.add_option("--sound-file", o.soundFile, "FILE.wav: record what the player hears (headless)");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the list");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "T=FILE.png: write what the player sees at time T (repeatable)");
@@ -134,6 +135,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     CLI::App* validate = app.add_subcommand("validate", "Check scene, template and level files; non-zero on errors");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
     validate->fallthrough();
+    CLI::App* sounds = app.add_subcommand("sounds", "Write every sound of the game as FOLDER/NAME.wav");
+    sounds->add_option("folder", o.soundsFolder, "Folder to write to")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForVersion& e) {
@@ -168,6 +171,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     o.humanPlay = autoplay == "human";
     if (!o.momentShots.empty() && !o.autoplay) return Refuse("--screenshot-on needs --autoplay", message, exitCode);
     o.validate = validate->parsed();
+    o.exportSounds = sounds->parsed();
     return true;
 }
 

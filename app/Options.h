@@ -29,6 +29,8 @@ struct Options {
     bool headless = false;
     bool validate = false;
     std::vector<std::string> validateFiles;
+    bool exportSounds = false;
+    std::string soundsFolder;  // "sounds FOLDER": every sound of the game as a WAV file there
     std::string dataDir;
     std::string assetsDir;
     uint64_t seed = 1;
@@ -41,6 +43,7 @@ struct Options {
     bool humanPlay = false; // with autoplay: with a person's reaction, aim and knowledge (--autoplay=human)
     int levels = 0;         // with autoplay: stop once this many levels are won; 0: see LevelsToPlay
     std::vector<MomentShot> momentShots;
+    std::string soundFile;  // headless: the run's sound, mixed frame by frame, as a WAV file
 
     // How many levels the bot plays before the run ends: --levels, else one
     // in a headless run without --until, else no end.

@@ -1,10 +1,12 @@
 // dinothaw: the game. With a display it opens a window; --headless runs the
 // deterministic runner (with off-screen screenshots); "validate FILE…"
-// checks data files.
+// checks data files; "sounds FOLDER" writes the game's sounds as WAV files.
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/audio/WavFile.h"
 #include "platform/core/Engine.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/gl/OffscreenContext.h"
@@ -32,6 +34,21 @@ int Validate(const dt::Options& o) {
             ++bad;
     }
     return bad == 0 ? 0 : 1;
+}
+
+// Renders every sound of the game and writes each as FOLDER/NAME.wav.
+int ExportSounds(const dt::Options& o) {
+    for (int i = 0; i < dt::SoundLibrary::Count(); ++i) {
+        const dt::SoundClip& clip = dt::SoundLibrary::Clip(i);
+        const std::string file = o.soundsFolder + "/" + dt::SoundLibrary::At(i).name + ".wav";
+        std::string error;
+        if (!dt::WriteWav(file, clip, error)) {
+            std::fprintf(stderr, "dinothaw: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s: %.2f s\n", file.c_str(), clip.Seconds());
+    }
+    return 0;
 }
 
 // The headless runner; screenshots are drawn off-screen through EGL, on
@@ -81,6 +98,7 @@ int main(int argc, char** argv) {
         return exitCode;
     }
     if (options.validate) return Validate(options);
+    if (options.exportSounds) return ExportSounds(options);
     if (!options.headless) {
         std::string error;
         if (dt::WindowRunner(options).Run(exitCode, error)) return exitCode;

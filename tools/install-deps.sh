@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
   libglfw3-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libegl-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-mesa0
+  libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-comfortaa xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

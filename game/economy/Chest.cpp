@@ -1,6 +1,7 @@
 #include "game/economy/Chest.h"
 
 #include "game/economy/Wallet.h"
+#include "platform/audio/Audio.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Registry.h"
@@ -61,6 +62,7 @@ void Chest::RunAnimation(AnimationState state) {
     switch (state) {
         case AnimationState::Open:
             opened = true;
+            Audio::Play("chest.open");
             break;
         case AnimationState::Idle:
             if (opened) return;

@@ -2,6 +2,7 @@
 
 #include "game/economy/Wallet.h"
 #include "game/feel/HapticFeedback.h"
+#include "platform/audio/Audio.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Registry.h"
@@ -23,6 +24,7 @@ void Coin::OnCollisionEnter(const Collision& collision) {
     if (RigidBody* body = other.GetComponent<RigidBody>()) body->SetVelocity(Vec3(0.0f));
     Destroy(&gameObject(), 0.45f);
     if (Wallet* wallet = Wallet::Instance()) wallet->UpdateCoin(1, true, false);
+    Audio::Play("coin.pickup");
     if (HapticFeedback* haptics = HapticFeedback::Instance()) haptics->Impact(HapticTypes::MediumImpact, 0, 1);
     if (Animator* animator = GetComponentInChildren<Animator>(true)) {
         animator->SetEnabled(true);

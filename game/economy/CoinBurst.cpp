@@ -5,6 +5,8 @@
 #include "platform/core/Random.h"
 #include "platform/data/Registry.h"
 
+#include <algorithm>
+
 namespace dt {
 
 void CoinBurst::Reflect(Fields<CoinBurst>& f) {
@@ -34,9 +36,12 @@ void CoinBurst::Awake() {
 
 void CoinBurst::Spawn() {
     if (!coinTemplate) return;
+    landed_ = 0;
     for (int i = 0; i <= spawnCount; ++i)
         Instantiate(*coinTemplate, transform().position(), math::kIdentity, &transform());
 }
+
+float CoinBurst::LandingPitch() { return 1.0f + 0.03f * static_cast<float>(std::min(landed_++, 30)); }
 
 DT_COMPONENT(CoinBurst);
 

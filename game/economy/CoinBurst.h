@@ -24,6 +24,8 @@ public:
 
     void Awake() override;
     void Spawn();
+    // The pitch of the tick of the next coin of this spawn to land: each a little higher.
+    float LandingPitch();
 
     static void Reflect(Fields<CoinBurst>& f);
     void Validate(DataProblems& problems) const;
@@ -31,6 +33,7 @@ public:
 private:
     int speed_ = 0;
     int spreadSpeed_ = 0;
+    int landed_ = 0;
 };
 
 }  // namespace dt

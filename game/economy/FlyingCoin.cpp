@@ -2,6 +2,7 @@
 
 #include "game/economy/CoinBurst.h"
 #include "game/feel/HapticFeedback.h"
+#include "platform/audio/Audio.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -50,6 +51,7 @@ Sequence FlyingCoin::Fly() {
 
     co_await Wait(flightTime);
     if (targetAnimator) targetAnimator->Play("CollectableScale");
+    Audio::Play("coin.tick", burst ? burst->LandingPitch() : 1.0f);
     if (HapticFeedback* haptics = HapticFeedback::Instance()) haptics->Impact(HapticTypes::LightImpact, 0.0f, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/WaitAndEnable.h"
+#include "platform/audio/Audio.h"
 #include "platform/data/Registry.h"
 #include "platform/services/PublisherSdk.h"
 
@@ -17,6 +18,7 @@ void GameOverPanel::OnEnable() {
     WaitAndEnable(*this, 0.0f, tryAgainText);
     WaitAndEnable(*this, 1.0f, replayButton);
     if (PublisherSdk::IsInitialized()) PublisherSdk::LevelFailed();
+    Audio::Play("game.over");
 }
 
 void GameOverPanel::Replay() { GameManager::Instance()->Replay(); }

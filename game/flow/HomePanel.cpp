@@ -4,6 +4,7 @@
 #include "game/flow/PanelManager.h"
 #include "game/flow/WaitAndEnable.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/data/Registry.h"
 
 namespace dt {
@@ -13,12 +14,14 @@ void HomePanel::Reflect(Fields<HomePanel>& f) {
 }
 
 void HomePanel::OnEnable() {
+    Audio::PlayMusic("music.home", 1.5f);
     WaitAndEnable(*this, 0.4f, title);
     WaitAndEnable(*this, 0.8f, button);
 }
 
 void HomePanel::Play() {
     if (Animator* animator = GetComponent<Animator>()) animator->Play("FadeOut");
+    Audio::PlayMusic("music.play", 2.0f);
     GameManager* gm = GameManager::Instance();
     gm->panelManager()->ChangeState(Panels::HomePanel, false, 1.0f);
     gm->PressPlay();

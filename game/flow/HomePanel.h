@@ -1,5 +1,6 @@
 // The start screen of every level: the title and the play button pop in one
-// after the other; play fades the panel out and brings up the HUD.
+// after the other over the calm music; play fades the panel out, brings up
+// the HUD and crossfades to the livelier music.
 #pragma once
 
 #include "platform/core/Component.h"

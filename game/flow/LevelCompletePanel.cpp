@@ -6,6 +6,7 @@
 #include "game/flow/PanelManager.h"
 #include "game/flow/WaitAndEnable.h"
 #include "game/levels/LevelManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/data/Registry.h"
 #include "platform/services/PublisherSdk.h"
 #include "platform/ui/Button.h"
@@ -38,6 +39,7 @@ void LevelCompletePanel::OnEnable() {
     // The label shows what was earned; a multiplier shows only in the payout.
     if (levelCoinText) levelCoinText->SetText("+" + std::to_string(wallet.LevelCoin()));
     if (PublisherSdk::IsInitialized()) PublisherSdk::LevelCompleted();
+    Audio::Play("level.fanfare");
     WaitAndEnable(*this, 0.0f, levelCompleteText);
     WaitAndEnable(*this, 0.5f, levelCollectable);
     WaitAndEnable(*this, 1.0f, replayButton);

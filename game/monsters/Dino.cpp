@@ -8,6 +8,7 @@
 #include "game/player/BreakableIce.h"
 #include "game/player/Player.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
@@ -108,6 +109,7 @@ Sequence Dino::BreakFree() {
     WobbleOnStart::Wobble(transform(), this);
     co_await Wait(0.5);
 
+    Audio::Play("dino.free");
     if (iceShell) iceShell->BreakAtOnce();
     if (meshRenderer && freedMaterial) meshRenderer->SetMaterial(freedMaterial);
     co_await Wait(0.1);
@@ -116,6 +118,7 @@ Sequence Dino::BreakFree() {
         animator->SetEnabled(true);
         animator->SetTrigger("roar");
     }
+    Audio::Play("dino.roar");
     co_await Wait(0.5);
 
     turningToFacing = true;
@@ -182,6 +185,7 @@ Sequence Dino::Celebrate() {
     co_await Wait(1.5);
 
     if (animator) animator->SetTrigger("roar");
+    Audio::Play("dino.roar");
     co_await Wait(0.5);
 
     if (outcome) outcome->Win();

@@ -7,6 +7,7 @@
 #include "game/wall/WallCube.h"
 #include "game/wall/WallZone.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -376,12 +377,14 @@ void Monster::StrikeWall() {
         Vec3 at = hitPoint ? hitPoint->transform().position() : transform().position();
         Instantiate(*hitEffect, at, hitEffect->transform().rotation());
     }
+    Audio::Play("monster.hit");
     if (wall && target) wall->KnockOut(target.Get());
 }
 
 void Monster::FinishingBlow() {
     LevelOutcome* outcome = LevelOutcome::Instance();
     if (!outcome || !outcome->IsFinisher(gameObject())) return;
+    Audio::Play("monster.hit");
     if (Player* player = Player::Instance()) player->Die();
     outcome->Lose();
 }
@@ -394,6 +397,7 @@ void Monster::Caught() {
 void Monster::Killed() {
     dead = true;
     DrainHealth();
+    Audio::Play("monster.death");
     if (animator) animator->SetBool("die", true);
     if (bloodEffect) {
         Vec3 at = bloodEffectPoint ? bloodEffectPoint->transform().position() : transform().position();

@@ -1,5 +1,6 @@
 #include "game/player/BreakableIce.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/data/Registry.h"
 #include "platform/fracture/FractureGeometry.h"
@@ -24,10 +25,15 @@ void BreakableIce::Reflect(Fields<BreakableIce>& f) {
 
 bool BreakableIce::Hit(int damage) {
     if (!target) return false;
+    Audio::Play("ice.hit");
     target->health -= damage;
     if (target->health > 0) {
-        if (MeshRenderer* look = target->GetComponent<MeshRenderer>())
-            look->SetMaterial(target->health >= kFirstCrackHealth ? firstCrackMaterial : secondCrackMaterial);
+        if (MeshRenderer* look = target->GetComponent<MeshRenderer>()) {
+            const bool first = target->health >= kFirstCrackHealth;
+            const Asset<Material>& cracked = first ? firstCrackMaterial : secondCrackMaterial;
+            if (cracked && look->material() != cracked) Audio::Play(first ? "ice.crack" : "ice.crack2");
+            look->SetMaterial(cracked);
+        }
         return false;
     }
     Shatter();
@@ -50,6 +56,7 @@ void BreakableIce::Shatter() {
     }
     GameObject* root = broken->root();
     if (!root) return;
+    Audio::Play("ice.burst");
     // The pieces of a block this object carries (the dinosaur's shell) stay
     // where it broke rather than ride along when it walks off.
     if (root->transform().IsChildOf(transform())) root->transform().SetParent(transform().parent());

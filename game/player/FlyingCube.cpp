@@ -2,6 +2,7 @@
 
 #include "game/levels/LevelOutcome.h"
 #include "game/player/Player.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
@@ -78,7 +79,10 @@ void FlyingCube::Land() {
     waypoint = 0;
     if (boxCollider) boxCollider->SetTrigger(false);
     if (body) body->SetUseGravity(true);
-    if (player) player->RevealCube(stackIndex);
+    if (player) {
+        player->RevealCube(stackIndex);
+        Audio::Play("cube.pop");
+    }
 }
 
 DT_COMPONENT(FlyingCube);

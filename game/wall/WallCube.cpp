@@ -2,6 +2,7 @@
 
 #include "game/levels/LevelOutcome.h"
 #include "game/wall/CubePool.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/data/Registry.h"
 #include "platform/physics/BoxCollider.h"
@@ -36,6 +37,7 @@ void WallCube::Update() {
     state_ = State::InWall;
     if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetTrigger(false);
     transform().SetLocalScale(kBrickScale);
+    if (laidByPlayer_) Audio::Play("cube.lay");
 }
 
 void WallCube::Carry(Transform& holder, Vec3 localPosition) {
@@ -57,12 +59,14 @@ void WallCube::SendToSlot(Ref<GameObject> slot, Transform* parent) {
     if (slot) transform().SetRotation(slot->transform().rotation());
     slot_ = slot;
     state_ = State::ToSlot;
+    laidByPlayer_ = true;
 }
 
 void WallCube::PlaceInWall(Ref<GameObject> slot, Transform* parent) {
     transform().SetParent(parent, true);
     if (slot) transform().SetRotation(slot->transform().rotation());
     slot_ = slot;
+    laidByPlayer_ = false;
     if (RigidBody* body = GetComponent<RigidBody>()) body->SetUseGravity(false);
     state_ = State::ToSlot;
     if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetTrigger(false);

@@ -43,6 +43,7 @@ private:
     Sequence ReturnToPool();
 
     State state_ = State::Pooled;
+    bool laidByPlayer_ = false;  // its arrival in the slot is heard; the starting cubes are not
     Ref<GameObject> slot_;
 };
 

@@ -3,6 +3,7 @@
 #include "game/levels/LevelOutcome.h"
 #include "game/wall/CubePool.h"
 #include "game/wall/WallCube.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
 #include "platform/data/Registry.h"
 #include "platform/physics/RigidBody.h"
@@ -79,6 +80,7 @@ void WallZone::KnockOut(GameObject* cube) {
         }
         wallCube->KnockOut(push);
     }
+    Audio::Play("cube.knock");
     RaiseFillChanged();
 }
 

@@ -32,8 +32,17 @@ void Haptics::SetSupported(bool supported) {
     if (Haptics* h = Current()) h->supported_ = supported;
 }
 
+bool Haptics::IsEnabled() {
+    Haptics* h = Current();
+    return h && h->enabled_;
+}
+
+void Haptics::SetEnabled(bool enabled) {
+    if (Haptics* h = Current()) h->enabled_ = enabled;
+}
+
 void Haptics::Play(HapticPreset preset) {
-    if (!IsSupported()) return;
+    if (!IsSupported() || !IsEnabled()) return;
     Trace::Event("haptic").Str("type", EnumName(preset)).Emit();
 }
 

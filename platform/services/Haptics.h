@@ -3,6 +3,8 @@
 // preset's name. Whether haptics count as supported is a setting: on in
 // headless runs, off in a window, DT_HAPTICS=1 or 0 in the environment
 // overrides both, and SetSupported changes it for the running engine.
+// Whether the player wants them is another matter: SetEnabled(false) (the
+// vibration setting) silences every pattern, supported or not.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -22,10 +24,13 @@ public:
     static void Play(HapticPreset preset);
     static bool IsSupported();
     static void SetSupported(bool supported);
+    static bool IsEnabled();
+    static void SetEnabled(bool enabled);
 
 private:
     static Haptics* Current();
     bool supported_;
+    bool enabled_ = true;
 };
 
 }  // namespace dt

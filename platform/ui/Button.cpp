@@ -88,6 +88,7 @@ void Button::Click() {
                        (t ? "\"" + t->Path() + "\"" : std::string("its target (none)")));
     }
     onClick.Invoke();
+    AnyClicked.Invoke();
 }
 
 void Button::Animate(bool groupInteractable, float dt) {

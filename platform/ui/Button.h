@@ -34,6 +34,8 @@ public:
     int argument = 0;
 
     Event onClick;  // code listeners, after the bound operation
+    // Every click of every button, after its own listeners (the tap sound).
+    static inline Event AnyClicked;
 
     // Clicks now when interactable (the bound operation, then the listeners).
     void Click();

@@ -1,5 +1,6 @@
 // dinothaw's command line: what goes to standard output and standard error,
-// and the exit code, for help, the version, usage errors and validate.
+// and the exit code, for help, the version, usage errors, validate and the
+// sounds' export.
 #include "tests/support/TestEngine.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ TEST(CommandLine, ExitCodesAndWhereTheTextGoes) {
         {"--headless --screenshot 1.0", 2, "", "dinothaw: --screenshot: ", hint},
         {"validate", 2, "", "dinothaw: ", hint},
         {"validate --assets " + test::FixturesDir() + " " + bad, 1, "", bad + ": /objects/0/lable: ", "\n"},
+        {"sounds", 2, "", "dinothaw: ", hint},
+        {"sounds " + dir.path() + "/nowhere", 1, "", "dinothaw: " + dir.path() + "/nowhere/", "\n"},
     };
     const std::string out = dir.path() + "/out.txt", err = dir.path() + "/err.txt";
     for (const Case& c : cases) {
@@ -44,5 +47,19 @@ TEST(CommandLine, ExitCodesAndWhereTheTextGoes) {
         ASSERT_GE(e.size(), c.errorEnd.size()) << e;
         EXPECT_EQ(e.substr(e.size() - c.errorEnd.size()), c.errorEnd) << e;
         EXPECT_TRUE(c.code != 2 || std::count(e.begin(), e.end(), '\n') == 2) << "the reason and the hint: " << e;
+    }
+}
+
+TEST(CommandLine, TheSoundsAreWrittenAsWavFilesOneAName) {
+    test::TempDir dir;
+    const std::string out = dir.path() + "/out.txt";
+    int status = std::system((std::string(DT_BINARY_DIR) + "/app/dinothaw sounds " + dir.path() + " >" + out).c_str());
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(test::ReadFile(out).find(dir.path() + "/ice.hit.wav: 0.16 s\n"), std::string::npos);
+    for (const char* name : {"ice.hit", "coin.tick", "music.home"}) {
+        const std::string wav = test::ReadFile(dir.path() + "/" + name + ".wav");
+        ASSERT_GT(wav.size(), 44u) << name;
+        EXPECT_EQ(wav.substr(0, 4), "RIFF") << name;
+        EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ") << name;
     }
 }

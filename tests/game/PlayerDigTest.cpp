@@ -9,6 +9,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/game/LevelWorld.h"
+#include "tests/services/TraceLines.h"
 
 #include <functional>
 
@@ -155,6 +156,20 @@ TEST_F(PlayerDig, HitsCrackTheBlockAtTwoLevelsAndTheLastOneBreaksIt) {
         EXPECT_EQ(pieces->activeSelf(), c.look == -1) << c.what;
         Seconds(1.0);
         EXPECT_EQ(player().CarriedCount(), c.cubes) << c.what;
+    }
+}
+
+TEST_F(PlayerDig, EveryHitIsHeardAndACrackOnlyWhenTheLookChanges) {
+    Build({BlockOfHealth(100)}, {{"digDamage", 20}});
+    const std::vector<std::string> heard[] = {
+        {"ice.hit", "ice.crack"}, {"ice.hit", "ice.crack2"}, {"ice.hit"}, {"ice.hit"}, {"ice.hit", "ice.burst"}};
+    for (int hit = 0; hit < 5; ++hit) {
+        test::TraceLines trace;
+        LookOut();
+        player().Dig();
+        std::vector<std::string> names;
+        for (auto& line : trace.Of("sound")) names.push_back(line["name"]);
+        EXPECT_EQ(names, heard[hit]) << "hit " << hit + 1;
     }
 }
 
