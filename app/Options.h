@@ -37,6 +37,7 @@ struct Options {
     bool autoplay = false;  // the bot plays, through the pointer as a person would
     int levels = 0;         // with autoplay: stop once this many levels are won; 0: see LevelsToPlay
     std::vector<MomentShot> momentShots;
+    bool startUpTime = false;  // the window prints how long it took to its first frame
 
     // How many levels the bot plays before the run ends: --levels, else one
     // in a headless run without --until, else no end.

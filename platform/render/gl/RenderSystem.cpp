@@ -24,16 +24,24 @@ void RenderSystem::AddScreenshot(ScreenshotRequest request) {
 
 void RenderSystem::BeginFrame() {
     shotDue_ = next_ < shots_.size() && shots_[next_].time <= Time::unscaledTime() + kEpsilon;
-    RenderQueue::Current().drawing = shotDue_ || static_cast<bool>(windowFrame);
+    RenderQueue::Current().drawing = shotDue_ || static_cast<bool>(windowView);
 }
 
 void RenderSystem::Render() {
-    if (windowFrame) {
-        int w = 0, h = 0;
-        windowFrame(w, h);
-        renderer_.Draw(0, w, h);
+    if (windowView) {
+        PixelRect view = windowView();
+        if (view.width > 0 && view.height > 0 && windowPicture_.Resize(view.width, view.height, windowSamples)) {
+            renderer_.Draw(windowPicture_.framebuffer(), view.width, view.height);
+            windowPicture_.CopyToWindow(view);
+        }
     }
     if (shotDue_) TakeScreenshots();
+}
+
+void RenderSystem::ShowLastFrame() {
+    if (!windowView) return;
+    PixelRect view = windowView();
+    if (view.width > 0 && view.height > 0) windowPicture_.CopyToWindow(view);
 }
 
 void RenderSystem::TakeScreenshots() {

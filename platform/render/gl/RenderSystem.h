@@ -1,5 +1,8 @@
 // Draws the engine's frames: every frame into a window when there is one, and
-// off-screen for each screenshot that falls due. It tells the render queue's
+// off-screen for each screenshot that falls due. A window's frame is drawn
+// off-screen too, at the size of the game's view (multisampled where the GPU
+// affords it), and copied into the window's view: the picture stays at hand
+// to show again while the game is paused. It tells the render queue's
 // producers when a frame will be drawn (RenderQueue::drawing, set at the start
 // of the frame) and empties the queue at its end.
 //
@@ -27,9 +30,13 @@ class RenderSystem : public EngineSystem {
 public:
     explicit RenderSystem(Renderer& renderer);
 
-    // The window's framebuffer size, when drawing into a window; unset: off-screen only.
-    std::function<void(int& width, int& height)> windowFrame;
+    // Where the game's view is in the window's framebuffer, when drawing into a window; unset: off-screen only.
+    std::function<PixelRect()> windowView;
+    int windowSamples = 4;
     int shotWidth = 540, shotHeight = 960, shotSamples = 4;
+
+    // The last frame again, into the window's view as it is now.
+    void ShowLastFrame();
 
     // Written on the first frame whose time reaches request.time.
     void AddScreenshot(ScreenshotRequest request);
@@ -45,6 +52,7 @@ private:
 
     Renderer& renderer_;
     RenderTarget target_;
+    RenderTarget windowPicture_;
     Texture picture_;
     std::vector<ScreenshotRequest> shots_;  // by time
     size_t next_ = 0;
