@@ -6,6 +6,7 @@
 #include "app/WindowRunner.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/data/AssetsFolder.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/gl/OffscreenContext.h"
 #include "platform/render/gl/RenderSystem.h"
@@ -80,6 +81,12 @@ int main(int argc, char** argv) {
         std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
         return exitCode;
     }
+    dt::AssetsFolder assets = dt::FindAssetsFolder(dt::AssetsSearch::ForThisProcess(options.assetsDir));
+    if (!assets.found()) {
+        std::fprintf(stderr, "dinothaw: %s\n", assets.Error().c_str());
+        return 1;
+    }
+    options.assetsDir = assets.path;
     if (options.validate) return Validate(options);
     if (!options.headless) {
         std::string error;
