@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/gl/Gl.h"
 #include "platform/render/gl/Renderer.h"
 
 #include <algorithm>
@@ -23,25 +24,33 @@ void RenderSystem::AddScreenshot(ScreenshotRequest request) {
 }
 
 void RenderSystem::BeginFrame() {
+    RenderQueue::Current().Clear();  // last frame's, kept for ShowLastFrame
     shotDue_ = next_ < shots_.size() && shots_[next_].time <= Time::unscaledTime() + kEpsilon;
     RenderQueue::Current().drawing = shotDue_ || static_cast<bool>(windowView);
 }
 
 void RenderSystem::Render() {
-    if (windowView) {
-        PixelRect view = windowView();
-        if (view.width > 0 && view.height > 0 && windowPicture_.Resize(view.width, view.height, windowSamples)) {
-            renderer_.Draw(windowPicture_.framebuffer(), view.width, view.height);
-            windowPicture_.CopyToWindow(view);
-        }
-    }
+    if (windowView) DrawWindow();
     if (shotDue_) TakeScreenshots();
 }
 
 void RenderSystem::ShowLastFrame() {
-    if (!windowView) return;
+    if (windowView) DrawWindow();
+}
+
+void RenderSystem::DrawWindow() {
     PixelRect view = windowView();
-    if (view.width > 0 && view.height > 0) windowPicture_.CopyToWindow(view);
+    if (view.width <= 0 || view.height <= 0) return;
+    if (windowSamples > 0) {
+        if (!windowPicture_.Resize(view.width, view.height, windowSamples)) return;
+        renderer_.Draw(windowPicture_.framebuffer(), view.width, view.height);
+        windowPicture_.CopyToWindow(view);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);  // the bars
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer_.Draw(0, view);
 }
 
 void RenderSystem::TakeScreenshots() {
@@ -65,9 +74,9 @@ void RenderSystem::TakeScreenshots() {
     }
 }
 
-void RenderSystem::EndFrame() {
-    RenderQueue::Current().Clear();
-    RenderQueue::Current().drawing = false;
-}
+void RenderSystem::EndFrame() { RenderQueue::Current().drawing = false; }
+
+// What the old scene queued may name its textures, which go with it.
+void RenderSystem::SceneUnloading(Scene& /*scene*/) { RenderQueue::Current().Clear(); }
 
 }  // namespace dt

@@ -1,8 +1,11 @@
 // Draws the engine's frames: every frame into a window when there is one, and
-// off-screen for each screenshot that falls due. A window's frame is drawn
-// off-screen too, at the size of the game's view (multisampled where the GPU
-// affords it), and copied into the window's view: the picture stays at hand
-// to show again while the game is paused. It tells the render queue's
+// off-screen for each screenshot that falls due. A window's frame goes into
+// the game's view of the window (bars black): straight in where it is drawn
+// without multisampling (a software rasteriser, where a copy would cost as
+// much as the drawing), else multisampled off-screen and copied in.
+//
+// What the producers queued stays until the next frame begins, so a paused
+// window can show its last frame again (uncovered, resized) without running one. It tells the render queue's
 // producers when a frame will be drawn (RenderQueue::drawing, set at the start
 // of the frame) and empties the queue at its end.
 //
@@ -32,7 +35,7 @@ public:
 
     // Where the game's view is in the window's framebuffer, when drawing into a window; unset: off-screen only.
     std::function<PixelRect()> windowView;
-    int windowSamples = 4;
+    int windowSamples = 4;  // 0: straight into the window
     int shotWidth = 540, shotHeight = 960, shotSamples = 4;
 
     // The last frame again, into the window's view as it is now.
@@ -46,9 +49,11 @@ public:
     void BeginFrame() override;
     void Render() override;
     void EndFrame() override;
+    void SceneUnloading(Scene& scene) override;
 
 private:
     void TakeScreenshots();
+    void DrawWindow();
 
     Renderer& renderer_;
     RenderTarget target_;

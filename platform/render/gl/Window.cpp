@@ -46,11 +46,10 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    // No multisampling here: the picture is drawn off-screen, with it where
-    // the GPU affords it, and copied in; so the window opens once, whatever
-    // the renderer turns out to be.
+    // No multisampling here: where the GPU affords it the picture is drawn
+    // multisampled off-screen and copied in (see RenderSystem), so the window
+    // opens once, whatever the renderer turns out to be.
     glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     FitToScreen(width, height);
     GLFWwindow* w = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
