@@ -1,5 +1,6 @@
 #include "platform/render/gl/RenderSystem.h"
 
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
@@ -30,12 +31,20 @@ void RenderSystem::BeginFrame() {
 }
 
 void RenderSystem::Render() {
+    queuedForWidth_ = Screen::width();
+    queuedForHeight_ = Screen::height();
     if (windowView) DrawWindow();
     if (shotDue_) TakeScreenshots();
 }
 
 void RenderSystem::ShowLastFrame() {
-    if (windowView) DrawWindow();
+    if (!windowView) return;
+    // The queued UI is in pixels of the screen it was laid out on; the view
+    // keeps its shape when the window is resized, so that screen, scaled, fits.
+    int width = Screen::width(), height = Screen::height();
+    Screen::SetSize(queuedForWidth_, queuedForHeight_);
+    DrawWindow();
+    Screen::SetSize(width, height);
 }
 
 void RenderSystem::DrawWindow() {

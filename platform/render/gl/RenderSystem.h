@@ -63,6 +63,7 @@ private:
     size_t next_ = 0;
     bool shotDue_ = false;
     int written_ = 0, failed_ = 0;
+    int queuedForWidth_ = 0, queuedForHeight_ = 0;  // the Screen when the queue was filled
 };
 
 }  // namespace dt
