@@ -132,6 +132,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
                    "MOMENT[+S]=FILE.png: with --autoplay, write what the player sees S seconds after the bot's "
                    "first MOMENT (" +
                        MomentList() + "; repeatable)");
+    app.add_flag("--start-up-time", o.startUpTime,
+                 "In the window: print how long the game took from its start to the first frame shown");
     CLI::App* validate = app.add_subcommand("validate", "Check scene, template and level files; non-zero on errors");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
     validate->fallthrough();

@@ -44,6 +44,7 @@ struct Options {
     int levels = 0;         // with autoplay: stop once this many levels are won; 0: see LevelsToPlay
     std::vector<MomentShot> momentShots;
     std::string soundFile;  // headless: the run's sound, mixed frame by frame, as a WAV file
+    bool startUpTime = false;  // the window prints how long it took to its first frame
 
     // How many levels the bot plays before the run ends: --levels, else one
     // in a headless run without --until, else no end.

@@ -8,6 +8,7 @@
 #include "platform/audio/SoundLibrary.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Engine.h"
+#include "platform/data/AssetsFolder.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/gl/OffscreenContext.h"
 #include "platform/render/gl/RenderSystem.h"
@@ -97,6 +98,12 @@ int main(int argc, char** argv) {
         std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
         return exitCode;
     }
+    dt::AssetsFolder assets = dt::FindAssetsFolder(dt::AssetsSearch::ForThisProcess(options.assetsDir));
+    if (!assets.found()) {
+        std::fprintf(stderr, "dinothaw: %s\n", assets.Error().c_str());
+        return 1;
+    }
+    options.assetsDir = assets.path;
     if (options.validate) return Validate(options);
     if (options.exportSounds) return ExportSounds(options);
     if (!options.headless) {

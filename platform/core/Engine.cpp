@@ -5,15 +5,12 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/data/Assets.h"
+#include "platform/data/AssetsFolder.h"
 #include "platform/data/SceneManager.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-
-#ifndef DT_SOURCE_ASSETS
-#define DT_SOURCE_ASSETS "assets"
-#endif
 
 namespace dt {
 
@@ -34,9 +31,12 @@ std::string DefaultDataDir() {
     return ".dinothaw";
 }
 
+// The app finds the folder (and refuses to start without one) before it
+// makes the engine; tests and tools that leave it empty get the search's.
 std::string DefaultAssetsDir() {
-    if (const char* env = std::getenv("DT_ASSETS"); env && *env) return env;
-    return DT_SOURCE_ASSETS;
+    AssetsSearch search = AssetsSearch::ForThisProcess("");
+    AssetsFolder folder = FindAssetsFolder(search);
+    return folder.found() ? folder.path : search.sourceTree;
 }
 }  // namespace
 

@@ -1,8 +1,10 @@
 #include "platform/render/gl/RenderSystem.h"
 
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/gl/Gl.h"
 #include "platform/render/gl/Renderer.h"
 
 #include <algorithm>
@@ -23,17 +25,41 @@ void RenderSystem::AddScreenshot(ScreenshotRequest request) {
 }
 
 void RenderSystem::BeginFrame() {
+    RenderQueue::Current().Clear();  // last frame's, kept for ShowLastFrame
     shotDue_ = next_ < shots_.size() && shots_[next_].time <= Time::unscaledTime() + kEpsilon;
-    RenderQueue::Current().drawing = shotDue_ || static_cast<bool>(windowFrame);
+    RenderQueue::Current().drawing = shotDue_ || static_cast<bool>(windowView);
 }
 
 void RenderSystem::Render() {
-    if (windowFrame) {
-        int w = 0, h = 0;
-        windowFrame(w, h);
-        renderer_.Draw(0, w, h);
-    }
+    queuedForWidth_ = Screen::width();
+    queuedForHeight_ = Screen::height();
+    if (windowView) DrawWindow();
     if (shotDue_) TakeScreenshots();
+}
+
+void RenderSystem::ShowLastFrame() {
+    if (!windowView) return;
+    // The queued UI is in pixels of the screen it was laid out on; the view
+    // keeps its shape when the window is resized, so that screen, scaled, fits.
+    int width = Screen::width(), height = Screen::height();
+    Screen::SetSize(queuedForWidth_, queuedForHeight_);
+    DrawWindow();
+    Screen::SetSize(width, height);
+}
+
+void RenderSystem::DrawWindow() {
+    PixelRect view = windowView();
+    if (view.width <= 0 || view.height <= 0) return;
+    if (windowSamples > 0) {
+        if (!windowPicture_.Resize(view.width, view.height, windowSamples)) return;
+        renderer_.Draw(windowPicture_.framebuffer(), view.width, view.height);
+        windowPicture_.CopyToWindow(view);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);  // the bars
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer_.Draw(0, view);
 }
 
 void RenderSystem::TakeScreenshots() {
@@ -57,9 +83,9 @@ void RenderSystem::TakeScreenshots() {
     }
 }
 
-void RenderSystem::EndFrame() {
-    RenderQueue::Current().Clear();
-    RenderQueue::Current().drawing = false;
-}
+void RenderSystem::EndFrame() { RenderQueue::Current().drawing = false; }
+
+// What the old scene queued may name its textures, which go with it.
+void RenderSystem::SceneUnloading(Scene& /*scene*/) { RenderQueue::Current().Clear(); }
 
 }  // namespace dt

@@ -47,10 +47,30 @@ bool RenderTarget::Resize(int width, int height, int samples) {
     return ok;
 }
 
-void RenderTarget::Read(Texture& out) {
+void RenderTarget::Resolve() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void RenderTarget::CopyToWindow(const PixelRect& view) {
+    if (!drawFbo_) return;
+    // Only a picture of one sample a pixel may be scaled by the copy.
+    bool direct = samples_ <= 0;
+    if (!direct) Resolve();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, direct ? drawFbo_ : resolveFbo_);
+    bool sameSize = view.width == width_ && view.height == height_;
+    glBlitFramebuffer(0, 0, width_, height_, view.x, view.y, view.x + view.width, view.y + view.height,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTarget::Read(Texture& out) {
+    Resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     size_t row = static_cast<size_t>(width_) * 4;

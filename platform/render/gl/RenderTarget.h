@@ -2,6 +2,7 @@
 // multisampled) and read back as RGBA rows from the top.
 #pragma once
 
+#include "platform/render/Letterbox.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/Gl.h"
 
@@ -22,9 +23,13 @@ public:
     int height() const { return height_; }
     // Resolves the samples and copies the picture out.
     void Read(Texture& out);
+    // Copies the picture into the window's framebuffer at view (scaled to
+    // fit when the sizes differ) and blacks out the rest of the window.
+    void CopyToWindow(const PixelRect& view);
 
 private:
     void Free();
+    void Resolve();
     GLuint drawFbo_ = 0, resolveFbo_ = 0;
     GLuint colour_ = 0, depth_ = 0, resolved_ = 0;
     int width_ = 0, height_ = 0, samples_ = -1;

@@ -96,7 +96,8 @@ Renderer::~Renderer() {
     if (spriteArray_) glDeleteVertexArrays(1, &spriteArray_);
 }
 
-void Renderer::Draw(GLuint framebuffer, int width, int height) {
+void Renderer::Draw(GLuint framebuffer, const PixelRect& view) {
+    const int width = view.width, height = view.height;
     stats_ = {};
     if (!ok() || width <= 0 || height <= 0) return;
     gpu_.FreeReleased();
@@ -148,13 +149,16 @@ void Renderer::Draw(GLuint framebuffer, int width, int height) {
     if (shadowMap_.size() == 0) shadowMap_.Resize(1);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    glViewport(view.x, view.y, width, height);
     FindScreenTint(width, height);
     Color bg = camera ? camera->backgroundColor : Color{0.62f, 0.82f, 0.96f, 1.0f};
     bg = Color::Lerp(bg, screenTint_, screenTint_.a);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);  // the clear keeps to the view, as the viewport keeps the drawing
+    glScissor(view.x, view.y, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
     if (camera) {
         const Light* l = lighting.light;

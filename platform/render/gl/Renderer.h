@@ -5,6 +5,7 @@
 // screen-space UI last). Needs a current GL context.
 #pragma once
 
+#include "platform/render/Letterbox.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderQueue.h"
@@ -57,7 +58,9 @@ public:
 
     // Draws into framebuffer (0: the window's) of width × height pixels. The
     // render queue is read, not cleared.
-    void Draw(GLuint framebuffer, int width, int height);
+    void Draw(GLuint framebuffer, int width, int height) { Draw(framebuffer, PixelRect{0, 0, width, height}); }
+    // Draws into the view's rectangle of framebuffer, touching no pixel outside it.
+    void Draw(GLuint framebuffer, const PixelRect& view);
     const RenderStats& stats() const { return stats_; }
 
 private:
