@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace dt {
@@ -200,6 +203,29 @@ bool ParseJson(const std::string& file, const std::string& text, Json& out, std:
     }
 }
 
+// A scene file's parsed text, kept for the next load of the same text (every
+// level reloads the play scene): parsing is most of a load's heap traffic.
+// Loads may run on a worker thread.
+std::shared_ptr<const Json> ParsedScene(const std::string& file, const std::string& text,
+                                        std::vector<DataError>& errors) {
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const Json> doc;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> parsed;
+    {
+        std::lock_guard lock(mutex);
+        auto it = parsed.find(file);
+        if (it != parsed.end() && it->second.text == text) return it->second.doc;
+    }
+    auto doc = std::make_shared<Json>();
+    if (!ParseJson(file, text, *doc, errors)) return nullptr;
+    std::lock_guard lock(mutex);
+    parsed[file] = {text, doc};
+    return doc;
+}
+
 // Reads the objects of doc into scene; the roots made, or none on errors.
 std::vector<GameObject*> BuildObjects(const Json& doc, bool isScene, LoadContext& ctx) {
     Builder b(ctx);
@@ -240,11 +266,11 @@ void DiscardRoots(Scene& scene, const std::vector<GameObject*>& roots) {
 
 std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, const std::string& file,
                                                const std::string& text, std::vector<DataError>& errors) {
-    Json doc;
-    if (!ParseJson(file, text, doc, errors)) return nullptr;
+    std::shared_ptr<const Json> doc = ParsedScene(file, text, errors);
+    if (!doc) return nullptr;
     auto scene = std::make_unique<Scene>(name);
     LoadContext ctx(file, *scene);
-    std::vector<GameObject*> roots = BuildObjects(doc, true, ctx);
+    std::vector<GameObject*> roots = BuildObjects(*doc, true, ctx);
     if (!ctx.ok()) {
         errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
         return nullptr;
