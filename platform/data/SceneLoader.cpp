@@ -203,26 +203,35 @@ bool ParseJson(const std::string& file, const std::string& text, Json& out, std:
     }
 }
 
-// A scene file's parsed text, kept for the next load of the same text (every
+// Scene files' parsed text, kept for the next load of the same text (every
 // level reloads the play scene): parsing is most of a load's heap traffic.
 // Loads may run on a worker thread.
-std::shared_ptr<const Json> ParsedScene(const std::string& file, const std::string& text,
-                                        std::vector<DataError>& errors) {
+struct ParsedScenes {
     struct Parsed {
         std::string text;
         std::shared_ptr<const Json> doc;
     };
-    static std::mutex mutex;
-    static std::map<std::string, Parsed> parsed;
+    std::mutex mutex;
+    std::map<std::string, Parsed> byFile;
+};
+
+ParsedScenes& Parsed() {
+    static ParsedScenes parsed;
+    return parsed;
+}
+
+std::shared_ptr<const Json> ParsedScene(const std::string& file, const std::string& text,
+                                        std::vector<DataError>& errors) {
+    ParsedScenes& parsed = Parsed();
     {
-        std::lock_guard lock(mutex);
-        auto it = parsed.find(file);
-        if (it != parsed.end() && it->second.text == text) return it->second.doc;
+        std::lock_guard lock(parsed.mutex);
+        auto it = parsed.byFile.find(file);
+        if (it != parsed.byFile.end() && it->second.text == text) return it->second.doc;
     }
     auto doc = std::make_shared<Json>();
     if (!ParseJson(file, text, *doc, errors)) return nullptr;
-    std::lock_guard lock(mutex);
-    parsed[file] = {text, doc};
+    std::lock_guard lock(parsed.mutex);
+    parsed.byFile[file] = {text, doc};
     return doc;
 }
 
@@ -276,6 +285,12 @@ std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, const st
         return nullptr;
     }
     return scene;
+}
+
+void SceneLoader::ForgetParsedScenes() {
+    ParsedScenes& parsed = Parsed();
+    std::lock_guard lock(parsed.mutex);
+    parsed.byFile.clear();
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& name, const std::string& assetPath,
