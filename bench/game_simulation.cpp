@@ -21,6 +21,7 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/EveryFrameDrawing.h"
+#include "bench/support/MinimalShadowedRenderer.h"
 #include "bench/support/OffscreenDrawing.h"
 #include "bench/support/PlainBulletPile.h"
 #include "platform/core/Engine.h"
@@ -35,7 +36,6 @@
 #include "platform/services/PublisherSdk.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,14 +105,7 @@ const Touches& BotTouches() {
     return touches;
 }
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Finer than getrusage, for single frames.
+// The process's CPU time, its worker and rasteriser threads included.
 double ProcessCpuClock() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -292,11 +286,33 @@ void WritePicture(RenderTarget& target, const std::string& name) {
         std::fprintf(stderr, "%s\n", error.c_str());
 }
 
+// The share of the picture's pixels that differ from the sky: the most
+// common colour of its top row (the sky behind everything, dimmed or not).
+float Coverage(RenderTarget& target) {
+    Texture picture;
+    target.Read(picture);
+    const size_t pixels = picture.pixels.size() / 4;
+    if (pixels == 0) return 1.0f;
+    auto colourAt = [&](size_t i) {
+        const uint8_t* p = &picture.pixels[i * 4];
+        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    };
+    std::map<uint32_t, int> topRow;
+    for (size_t x = 0; x < static_cast<size_t>(picture.width); ++x) ++topRow[colourAt(x)];
+    const uint32_t sky = std::max_element(topRow.begin(), topRow.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    size_t covered = 0;
+    for (size_t i = 0; i < pixels; ++i) covered += colourAt(i) != sky;
+    return static_cast<float>(covered) / static_cast<float>(pixels);
+}
+
 // One moment of the game drawn again and again: the replay runs headless up
 // to that second, its last frame fills the render queue, and each iteration
 // draws it. This is the drawing alone, the same picture every time, so the
 // renderer's cost at the level's busiest views can be compared change by
-// change without replaying the level.
+// change without replaying the level. Beside it, in turn with it, its floor
+// (bench/support/MinimalShadowedRenderer.h: as many triangles over as much
+// of the screen, one light, one shadow map of the same size) and the same
+// picture without its UI, to show the UI's share.
 void BM_Level3FrameAt(benchmark::State& state) {
     const Touches& touches = BotTouches();
     if (touches.empty()) {
@@ -320,15 +336,62 @@ void BM_Level3FrameAt(benchmark::State& state) {
     // Once untimed: the first drawing builds the programs and the rasteriser's code.
     renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
     glFinish();
-    const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
-        renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
-        glFinish();
-    }
-    // The rasteriser's threads included: steadier than wall time on a busy machine.
-    state.counters["cpu_ms_all_threads"] =
-        (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     WritePicture(target, "second_" + std::to_string(state.range(0)) + ".png");
+    const float coverage = Coverage(target);
+    const int triangles = renderer.stats().triangles;
+    bench::MinimalShadowedRenderer floor;
+    std::string error;
+    // Half the triangles in each of its two passes: as many drawn in all as ours draws.
+    if (!floor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    floor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+    glFinish();
+    WritePicture(target, "floor_" + std::to_string(state.range(0)) + ".png");
+    // Without the UI, to see its share of the frame.
+    RenderQueue& queue = RenderQueue::Current();
+    const RenderQueue withUi = queue;
+    RenderQueue withoutUi = queue;
+    withoutUi.uiVertices.clear();
+    withoutUi.uiBatches.clear();
+
+    // Ours, the floor and ours without the UI in turn, so that a busy machine slows all alike.
+    double ours = 0.0, floorSeconds = 0.0, noUi = 0.0, oursCpu = 0.0, floorCpu = 0.0;
+    auto timed = [](const std::function<void()>& draw, double& wall, double& cpu) {
+        const double cpuStart = ProcessCpuClock();
+        auto start = std::chrono::steady_clock::now();
+        draw();
+        glFinish();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += ProcessCpuClock() - cpuStart;
+    };
+    double ignored = 0.0;
+    for (auto _ : state) {
+        const double before = ours;
+        timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, ours, oursCpu);
+        state.SetIterationTime(ours - before);
+        timed([&] { floor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, floorSeconds, floorCpu);
+        queue = withoutUi;
+        timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, noUi, ignored);
+        queue = withUi;
+    }
+    const double n = static_cast<double>(state.iterations());
+    // The rasteriser's threads included: steadier than wall time on a busy machine.
+    state.counters["cpu_ms_all_threads"] = oursCpu * 1e3 / n;
+    state.counters["floor_ms"] = floorSeconds * 1e3 / n;
+    state.counters["floor_cpu_ms_all_threads"] = floorCpu * 1e3 / n;
+    state.counters["ratio_to_floor"] = ours / floorSeconds;
+    state.counters["ratio_to_floor_cpu"] = oursCpu / floorCpu;
+    state.counters["ui_share"] = std::max(0.0, 1.0 - noUi / ours);
+    state.counters["coverage"] = coverage;
+    std::printf("frame at %lld s: ours %.2f ms (CPU %.2f), floor %.2f ms (CPU %.2f) for %d triangles over %.0f %% "
+                "of the screen, ratio %.2f (CPU %.2f); the UI %.0f %% of ours\n",
+                static_cast<long long>(state.range(0)), ours * 1e3 / n, oursCpu * 1e3 / n, floorSeconds * 1e3 / n,
+                floorCpu * 1e3 / n, triangles, coverage * 100.0, ours / floorSeconds, oursCpu / floorCpu,
+                std::max(0.0, 1.0 - noUi / ours) * 100.0);
+    renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);  // for the counters below
+    glFinish();
     RenderQueue::Current().Clear();
     RenderQueue::Current().drawing = false;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -343,7 +406,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
 // The busiest second's wall time is the iteration's time.
 BENCHMARK(BM_Level3Headless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 // Seconds into the level: early digging, digging, the wall fight, the break-out, the ride, the coins paid out.
-BENCHMARK(BM_Level3FrameAt)->Arg(6)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->Arg(81)->ArgName("second")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Level3FrameAt)->Arg(6)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->Arg(81)->ArgName("second")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Level3Drawn)->Arg(0)->Arg(4)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
