@@ -9,24 +9,34 @@
 // second of game time (60 frames) that took longest.
 //
 // BM_Level3Headless: the simulation alone (goal: the busiest second at least
-// 200 times faster than real time). BM_Level3Drawn: the same game drawn
+// 500 times faster than real time), beside its floor: the bodies awake at the
+// start of that second stepped through it in a plain Bullet world
+// (bench/support/PlainBulletPile.h), in the same iteration. On a busy machine
+// a frame's wall time catches other processes' turns, so the busiest second
+// is also found by the process's CPU time (its worker threads included).
+// Each frame's heap allocations are counted too. BM_Level3Drawn: the same game drawn
 // every frame at the phone's 540 x 960 on whatever EGL gives; with Mesa's
 // llvmpipe and LP_NUM_THREADS=2 (the default here, unless set) this is the
 // software floor, where the goal is 60 frames a second.
 #include "app/autoplay/AutoPlayer.h"
+#include "bench/support/AllocationCounter.h"
 #include "bench/support/EveryFrameDrawing.h"
+#include "bench/support/MinimalShadowedRenderer.h"
 #include "bench/support/OffscreenDrawing.h"
+#include "bench/support/PlainBulletPile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/PublisherSdk.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,30 +105,49 @@ const Touches& BotTouches() {
     return touches;
 }
 
-// Plays the recorded touches, timing each frame after the first; true when the level was won again.
-bool Replay(Engine& engine, const Touches& touches, std::vector<double>& seconds) {
-    seconds.clear();
-    seconds.reserve(touches.size());
-    Input& input = Input::Current();
-    for (const std::vector<PointerEvent>& frame : touches) {
-        for (const PointerEvent& e : frame) {
-            if (e.kind == PointerEvent::Down) input.QueueDown(e.fingerId, e.position);
-            if (e.kind == PointerEvent::Move) input.QueueMove(e.fingerId, e.position);
-            if (e.kind == PointerEvent::Up) input.QueueUp(e.fingerId, e.position);
-        }
-        auto start = std::chrono::steady_clock::now();
-        engine.Tick(kFrame);
-        if (&frame != &touches.front())
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return Preferences::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
+// The process's CPU time, its worker and rasteriser threads included.
+double ProcessCpuClock() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// What each timed frame cost.
+struct FrameCosts {
+    std::vector<double> seconds;     // wall time
+    std::vector<double> cpuSeconds;  // the process's CPU time
+    std::vector<uint64_t> allocations;
+};
+
+void Feed(const std::vector<PointerEvent>& frame) {
+    Input& input = Input::Current();
+    for (const PointerEvent& e : frame) {
+        if (e.kind == PointerEvent::Down) input.QueueDown(e.fingerId, e.position);
+        if (e.kind == PointerEvent::Move) input.QueueMove(e.fingerId, e.position);
+        if (e.kind == PointerEvent::Up) input.QueueUp(e.fingerId, e.position);
+    }
+}
+
+// Plays the recorded touches, timing each frame after the first; true when the level was won again.
+bool Replay(Engine& engine, const Touches& touches, FrameCosts& costs) {
+    for (auto* list : {&costs.seconds, &costs.cpuSeconds}) {
+        list->clear();
+        list->reserve(touches.size());
+    }
+    costs.allocations.clear();
+    costs.allocations.reserve(touches.size());
+    for (const std::vector<PointerEvent>& frame : touches) {
+        Feed(frame);
+        bench::AllocationScope allocations;
+        const double cpuStart = ProcessCpuClock();
+        auto start = std::chrono::steady_clock::now();
+        engine.Tick(kFrame);
+        if (&frame == &touches.front()) continue;
+        costs.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        costs.cpuSeconds.push_back(ProcessCpuClock() - cpuStart);
+        costs.allocations.push_back(allocations.count());
+    }
+    return Preferences::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
 }
 
 struct Busiest {
@@ -139,7 +169,8 @@ Busiest FindBusiest(const std::vector<double>& seconds) {
     return best;
 }
 
-void Report(benchmark::State& state, const std::vector<double>& seconds, const Busiest& busiest, bool asFrameRate) {
+void Report(benchmark::State& state, const FrameCosts& costs, const Busiest& busiest, bool asFrameRate) {
+    const std::vector<double>& seconds = costs.seconds;
     double total = 0.0;
     for (double s : seconds) total += s;
     const double played = static_cast<double>(seconds.size()) / kFramesPerSecond;
@@ -156,15 +187,51 @@ void Report(benchmark::State& state, const std::vector<double>& seconds, const B
     state.counters["p99_frame_us"] = sorted[sorted.size() * 99 / 100] * 1e6;
     state.counters["busiest_second_at_s"] = busiest.at;
     state.counters["level_seconds"] = played;
+    auto most = std::max_element(costs.allocations.begin(), costs.allocations.end());
+    state.counters["max_frame_allocs"] = static_cast<double>(*most);
+    state.counters["max_allocs_at_s"] = static_cast<double>(most - costs.allocations.begin() + 1) / kFramesPerSecond;
 }
 
-void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, bool asFrameRate) {
+// The bodies awake in the second that begins at game time `at` (when most
+// are), stepped through a second in plain Bullet; the CPU seconds that took.
+double PlainBulletSecond(const Touches& touches, double at, benchmark::State& state) {
+    auto engine = StartLevel3();
+    if (!engine) return 0.0;
+    // The frame of that second with the most bodies awake.
+    const size_t first = static_cast<size_t>(std::lround(at * kFramesPerSecond));
+    const size_t last = std::min(first + kFramesPerSecond, touches.size());
+    bench::PlainBulletPile pile;
+    int mostAwake = -1;
+    for (size_t f = 0; f < last; ++f) {
+        Feed(touches[f]);
+        engine->Tick(kFrame);
+        if (f < first) continue;
+        const int awake = PhysicsWorld::Current()->AwakeBodyCount();
+        if (awake <= mostAwake) continue;
+        mostAwake = awake;
+        pile.Take(*engine->activeScene());
+    }
+    const float step = Time::fixedDeltaTime();
+    const int steps = static_cast<int>(std::lround(1.0f / step));
+    engine.reset();
+    pile.Build();
+    const double cpuStart = ProcessCpuClock();
+    for (int i = 0; i < steps; ++i) pile.Step(step);
+    const double cpu = ProcessCpuClock() - cpuStart;
+    state.counters["floor_awake_bodies"] = pile.bodies();
+    state.counters["floor_boxes"] = pile.boxes();
+    state.counters["floor_hulls"] = pile.hulls();
+    return cpu;
+}
+
+void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, bool asFrameRate,
+          bool withFloor = false) {
     const Touches& touches = BotTouches();
     if (touches.empty()) {
         state.SkipWithError("the bot did not win level 3");
         return;
     }
-    std::vector<double> seconds;
+    FrameCosts costs;
     for (auto _ : state) {
         auto engine = StartLevel3();
         if (!engine) {
@@ -172,18 +239,29 @@ void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, 
             return;
         }
         prepare(*engine);
-        if (!Replay(*engine, touches, seconds)) {
+        if (!Replay(*engine, touches, costs)) {
             state.SkipWithError("the replayed game did not end in the win");
             return;
         }
-        Busiest busiest = FindBusiest(seconds);
+        engine.reset();
+        Busiest busiest = FindBusiest(costs.seconds);
         state.SetIterationTime(busiest.seconds);
-        Report(state, seconds, busiest, asFrameRate);
+        Report(state, costs, busiest, asFrameRate);
+        if (!withFloor) continue;
+        Busiest busiestCpu = FindBusiest(costs.cpuSeconds);
+        const double floor = PlainBulletSecond(touches, busiestCpu.at, state);
+        std::printf("simulation, busiest second (CPU) at %.2f s: ours %.2f ms (%.0fx real time), plain Bullet %.2f ms, ratio %.2f\n",
+                    busiestCpu.at, busiestCpu.seconds * 1e3, 1.0 / busiestCpu.seconds, floor * 1e3,
+                    floor > 0.0 ? busiestCpu.seconds / floor : 0.0);
+        state.counters["x_realtime_busiest_second_cpu"] = 1.0 / busiestCpu.seconds;
+        state.counters["busiest_cpu_at_s"] = busiestCpu.at;
+        state.counters["floor_ms"] = floor * 1e3;
+        state.counters["ratio_to_floor"] = floor > 0.0 ? busiestCpu.seconds / floor : 0.0;
     }
 }
 
 void BM_Level3Headless(benchmark::State& state) {
-    Play(state, [](Engine&) {}, false);
+    Play(state, [](Engine&) {}, false, true);
 }
 
 void BM_Level3Drawn(benchmark::State& state) {
@@ -208,11 +286,33 @@ void WritePicture(RenderTarget& target, const std::string& name) {
         std::fprintf(stderr, "%s\n", error.c_str());
 }
 
+// The share of the picture's pixels that differ from the sky: the most
+// common colour of its top row (the sky behind everything, dimmed or not).
+float Coverage(RenderTarget& target) {
+    Texture picture;
+    target.Read(picture);
+    const size_t pixels = picture.pixels.size() / 4;
+    if (pixels == 0) return 1.0f;
+    auto colourAt = [&](size_t i) {
+        const uint8_t* p = &picture.pixels[i * 4];
+        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    };
+    std::map<uint32_t, int> topRow;
+    for (size_t x = 0; x < static_cast<size_t>(picture.width); ++x) ++topRow[colourAt(x)];
+    const uint32_t sky = std::max_element(topRow.begin(), topRow.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    size_t covered = 0;
+    for (size_t i = 0; i < pixels; ++i) covered += colourAt(i) != sky;
+    return static_cast<float>(covered) / static_cast<float>(pixels);
+}
+
 // One moment of the game drawn again and again: the replay runs headless up
 // to that second, its last frame fills the render queue, and each iteration
 // draws it. This is the drawing alone, the same picture every time, so the
 // renderer's cost at the level's busiest views can be compared change by
-// change without replaying the level.
+// change without replaying the level. Beside it, in turn with it, its floor
+// (bench/support/MinimalShadowedRenderer.h: as many triangles over as much
+// of the screen, one light, one shadow map of the same size) and the same
+// picture without its UI, to show the UI's share.
 void BM_Level3FrameAt(benchmark::State& state) {
     const Touches& touches = BotTouches();
     if (touches.empty()) {
@@ -227,24 +327,71 @@ void BM_Level3FrameAt(benchmark::State& state) {
         return;
     }
     const size_t frames = std::min(touches.size(), static_cast<size_t>(state.range(0) * kFramesPerSecond));
-    std::vector<double> seconds;
-    Replay(*engine, Touches(touches.begin(), touches.begin() + static_cast<std::ptrdiff_t>(frames - 1)), seconds);
+    FrameCosts costs;
+    Replay(*engine, Touches(touches.begin(), touches.begin() + static_cast<std::ptrdiff_t>(frames - 1)), costs);
     RenderQueue::Current().drawing = true;
-    Replay(*engine, Touches(touches.begin() + static_cast<std::ptrdiff_t>(frames - 1), touches.begin() + static_cast<std::ptrdiff_t>(frames)), seconds);
+    Replay(*engine, Touches(touches.begin() + static_cast<std::ptrdiff_t>(frames - 1), touches.begin() + static_cast<std::ptrdiff_t>(frames)), costs);
     Renderer& renderer = drawing.renderer();
     RenderTarget& target = drawing.target();
     // Once untimed: the first drawing builds the programs and the rasteriser's code.
     renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
     glFinish();
-    const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
-        renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
-        glFinish();
-    }
-    // The rasteriser's threads included: steadier than wall time on a busy machine.
-    state.counters["cpu_ms_all_threads"] =
-        (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     WritePicture(target, "second_" + std::to_string(state.range(0)) + ".png");
+    const float coverage = Coverage(target);
+    const int triangles = renderer.stats().triangles;
+    bench::MinimalShadowedRenderer floor;
+    std::string error;
+    // Half the triangles in each of its two passes: as many drawn in all as ours draws.
+    if (!floor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    floor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+    glFinish();
+    WritePicture(target, "floor_" + std::to_string(state.range(0)) + ".png");
+    // Without the UI, to see its share of the frame.
+    RenderQueue& queue = RenderQueue::Current();
+    const RenderQueue withUi = queue;
+    RenderQueue withoutUi = queue;
+    withoutUi.uiVertices.clear();
+    withoutUi.uiBatches.clear();
+
+    // Ours, the floor and ours without the UI in turn, so that a busy machine slows all alike.
+    double ours = 0.0, floorSeconds = 0.0, noUi = 0.0, oursCpu = 0.0, floorCpu = 0.0;
+    auto timed = [](const std::function<void()>& draw, double& wall, double& cpu) {
+        const double cpuStart = ProcessCpuClock();
+        auto start = std::chrono::steady_clock::now();
+        draw();
+        glFinish();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += ProcessCpuClock() - cpuStart;
+    };
+    double ignored = 0.0;
+    for (auto _ : state) {
+        const double before = ours;
+        timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, ours, oursCpu);
+        state.SetIterationTime(ours - before);
+        timed([&] { floor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, floorSeconds, floorCpu);
+        queue = withoutUi;
+        timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, noUi, ignored);
+        queue = withUi;
+    }
+    const double n = static_cast<double>(state.iterations());
+    // The rasteriser's threads included: steadier than wall time on a busy machine.
+    state.counters["cpu_ms_all_threads"] = oursCpu * 1e3 / n;
+    state.counters["floor_ms"] = floorSeconds * 1e3 / n;
+    state.counters["floor_cpu_ms_all_threads"] = floorCpu * 1e3 / n;
+    state.counters["ratio_to_floor"] = ours / floorSeconds;
+    state.counters["ratio_to_floor_cpu"] = oursCpu / floorCpu;
+    state.counters["ui_share"] = std::max(0.0, 1.0 - noUi / ours);
+    state.counters["coverage"] = coverage;
+    std::printf("frame at %lld s: ours %.2f ms (CPU %.2f), floor %.2f ms (CPU %.2f) for %d triangles over %.0f %% "
+                "of the screen, ratio %.2f (CPU %.2f); the UI %.0f %% of ours\n",
+                static_cast<long long>(state.range(0)), ours * 1e3 / n, oursCpu * 1e3 / n, floorSeconds * 1e3 / n,
+                floorCpu * 1e3 / n, triangles, coverage * 100.0, ours / floorSeconds, oursCpu / floorCpu,
+                std::max(0.0, 1.0 - noUi / ours) * 100.0);
+    renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);  // for the counters below
+    glFinish();
     RenderQueue::Current().Clear();
     RenderQueue::Current().drawing = false;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -259,7 +406,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
 // The busiest second's wall time is the iteration's time.
 BENCHMARK(BM_Level3Headless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 // Seconds into the level: early digging, digging, the wall fight, the break-out, the ride, the coins paid out.
-BENCHMARK(BM_Level3FrameAt)->Arg(6)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->Arg(81)->ArgName("second")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Level3FrameAt)->Arg(6)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->Arg(81)->ArgName("second")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Level3Drawn)->Arg(0)->Arg(4)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace dt {
@@ -68,6 +69,7 @@ void Animator::Bind() {
         events += clip->events.size();
     }
     missingReported_.assign(events, 0);
+    lastRotations_.assign(trackSlots_.size(), LastRotation{});
     current_.state = c.defaultState;
 }
 
@@ -407,7 +409,9 @@ void Animator::Accumulate(const Playback& p, float weight) {
     if (clipIndex < 0 || weight <= 0.0f) return;
     const AnimationClip& clip = *c.clips[static_cast<size_t>(clipIndex)];
     const float t = ClipTime(clip, p.time);
-    const int* slotOf = trackSlots_.data() + c.firstTrack[static_cast<size_t>(clipIndex)];
+    const size_t firstTrack = static_cast<size_t>(c.firstTrack[static_cast<size_t>(clipIndex)]);
+    const int* slotOf = trackSlots_.data() + firstTrack;
+    LastRotation* lastOf = lastRotations_.data() + firstTrack;
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         if (slotOf[i] < 0) continue;
         const AnimationTrack& track = clip.tracks[i];
@@ -415,7 +419,13 @@ void Animator::Accumulate(const Playback& p, float weight) {
         float v[4];
         track.Sample(t, v);
         if (track.property == TrackProperty::Rotation) {
-            Quat q = math::Euler(v[0], v[1], v[2]);
+            LastRotation& last = lastOf[i];
+            if (!last.known || std::memcmp(last.degrees, v, sizeof last.degrees) != 0) {
+                std::memcpy(last.degrees, v, sizeof last.degrees);
+                last.rotation = math::Euler(v[0], v[1], v[2]);
+                last.known = true;
+            }
+            const Quat q = last.rotation;
             // Keep to the near side of the quaternion sphere so that blends take the short way.
             float sign = s.sum[0] * q.x + s.sum[1] * q.y + s.sum[2] * q.z + s.sum[3] * q.w < 0.0f ? -1.0f : 1.0f;
             float qv[4] = {q.x * sign, q.y * sign, q.z * sign, q.w * sign};

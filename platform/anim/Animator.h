@@ -96,6 +96,15 @@ private:
     Asset<AnimatorController> bound_;  // the controller the slots were made for
     std::vector<int> values_;          // per parameter
     std::vector<int> trackSlots_;      // per track of every clip; -1 when its target is missing
+    // Per track of every clip: the last Euler angles a rotation track gave
+    // and their quaternion, so that a held or repeated angle is not turned
+    // into one again (most of a pose's channels hold still in most frames).
+    struct LastRotation {
+        float degrees[3] = {};
+        Quat rotation{1, 0, 0, 0};
+        bool known = false;
+    };
+    std::vector<LastRotation> lastRotations_;
     std::vector<Slot> slots_;
     std::vector<uint8_t> missingReported_;  // per event of every clip, once its operation was not found
     std::vector<int> firstEvent_;           // per clip, into missingReported_

@@ -35,17 +35,13 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     if (constructing_ || pendingDestroy_) return;
     const Transform* p = transform_.parent();
-    std::vector<GameObject*> changed;
-    RefreshHierarchy(p ? p->gameObject().activeInHierarchy_ : true, changed);
-    scene_->ActivationChanged(changed);
+    scene_->RefreshActivation(*this, p ? p->gameObject().activeInHierarchy_ : true);
 }
 
 void GameObject::OnParentChanged() {
     if (constructing_) return;
     const Transform* p = transform_.parent();
-    std::vector<GameObject*> changed;
-    RefreshHierarchy(p ? p->gameObject().activeInHierarchy_ : true, changed);
-    scene_->ActivationChanged(changed);
+    scene_->RefreshActivation(*this, p ? p->gameObject().activeInHierarchy_ : true);
 }
 
 Component* GameObject::AddComponent(const ComponentType& type) {

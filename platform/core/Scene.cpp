@@ -88,9 +88,16 @@ void Scene::FinishConstruction(const std::vector<GameObject*>& roots) {
     ActivationChanged(changed);
 }
 
+void Scene::RefreshActivation(GameObject& root, bool parentActive) {
+    std::vector<GameObject*> changed = spareObjectLists_.Take();
+    root.RefreshHierarchy(parentActive, changed);
+    ActivationChanged(changed);
+    spareObjectLists_.Give(std::move(changed));
+}
+
 void Scene::ActivationChanged(std::vector<GameObject*>& changed) {
     if (changed.empty()) return;
-    std::vector<Component*> comps;
+    std::vector<Component*> comps = spareComponentLists_.Take();
     for (GameObject* o : changed)
         for (auto& c : o->components_) comps.push_back(c.get());
     std::stable_sort(comps.begin(), comps.end(), RunsBefore);
@@ -113,6 +120,7 @@ void Scene::ActivationChanged(std::vector<GameObject*>& changed) {
         }
     }
     for (GameObject* o : changed) TraceActive(*o);
+    spareComponentLists_.Give(std::move(comps));
 }
 
 void Scene::ComponentEnabled(Component& c) {

@@ -79,6 +79,9 @@ private:
     friend class GameObject;
     friend class Component;
     void Attach(Component& c);
+    // Turns the objects under root on or off as their parents' state says,
+    // and tells their components.
+    void RefreshActivation(GameObject& root, bool parentActive);
     void ActivationChanged(std::vector<GameObject*>& changed);
     void ComponentEnabled(Component& c);
     void ComponentDisabled(Component& c);
@@ -102,6 +105,24 @@ private:
     std::vector<GameObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
     bool runningHasHoles_ = false;
+    // Lists lent out and taken back, so that turning objects on and off
+    // (again inside a component's OnEnable, too) reuses their memory.
+    template <class T>
+    struct SpareLists {
+        std::vector<std::vector<T>> lists;
+        std::vector<T> Take() {
+            if (lists.empty()) return {};
+            std::vector<T> list = std::move(lists.back());
+            lists.pop_back();
+            return list;
+        }
+        void Give(std::vector<T>&& list) {
+            list.clear();
+            lists.push_back(std::move(list));
+        }
+    };
+    SpareLists<GameObject*> spareObjectLists_;
+    SpareLists<Component*> spareComponentLists_;
 };
 
 }  // namespace dt

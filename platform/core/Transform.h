@@ -69,6 +69,8 @@ public:
     // Rises whenever this transform or one of its parents moves; systems that
     // mirror transforms (physics, drawing) compare it with what they saw last.
     uint64_t version() const;
+    // The highest version yet: while it stands still, no transform has moved.
+    static uint64_t latestVersion() { return lastVersion_; }
 
 private:
     friend class GameObject;

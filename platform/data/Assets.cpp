@@ -79,6 +79,7 @@ TemplateRef Assets::LoadTemplate(const std::string& path, std::string& error) {
 void Assets::Clear() {
     Cache().clear();
     Templates().clear();
+    SceneLoader::ForgetParsedScenes();
 }
 
 }  // namespace dt

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace dt {
@@ -200,6 +203,38 @@ bool ParseJson(const std::string& file, const std::string& text, Json& out, std:
     }
 }
 
+// Scene files' parsed text, kept for the next load of the same text (every
+// level reloads the play scene): parsing is most of a load's heap traffic.
+// Loads may run on a worker thread.
+struct ParsedScenes {
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const Json> doc;
+    };
+    std::mutex mutex;
+    std::map<std::string, Parsed> byFile;
+};
+
+ParsedScenes& Parsed() {
+    static ParsedScenes parsed;
+    return parsed;
+}
+
+std::shared_ptr<const Json> ParsedScene(const std::string& file, const std::string& text,
+                                        std::vector<DataError>& errors) {
+    ParsedScenes& parsed = Parsed();
+    {
+        std::lock_guard lock(parsed.mutex);
+        auto it = parsed.byFile.find(file);
+        if (it != parsed.byFile.end() && it->second.text == text) return it->second.doc;
+    }
+    auto doc = std::make_shared<Json>();
+    if (!ParseJson(file, text, *doc, errors)) return nullptr;
+    std::lock_guard lock(parsed.mutex);
+    parsed.byFile[file] = {text, doc};
+    return doc;
+}
+
 // Reads the objects of doc into scene; the roots made, or none on errors.
 std::vector<GameObject*> BuildObjects(const Json& doc, bool isScene, LoadContext& ctx) {
     Builder b(ctx);
@@ -240,16 +275,22 @@ void DiscardRoots(Scene& scene, const std::vector<GameObject*>& roots) {
 
 std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, const std::string& file,
                                                const std::string& text, std::vector<DataError>& errors) {
-    Json doc;
-    if (!ParseJson(file, text, doc, errors)) return nullptr;
+    std::shared_ptr<const Json> doc = ParsedScene(file, text, errors);
+    if (!doc) return nullptr;
     auto scene = std::make_unique<Scene>(name);
     LoadContext ctx(file, *scene);
-    std::vector<GameObject*> roots = BuildObjects(doc, true, ctx);
+    std::vector<GameObject*> roots = BuildObjects(*doc, true, ctx);
     if (!ctx.ok()) {
         errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
         return nullptr;
     }
     return scene;
+}
+
+void SceneLoader::ForgetParsedScenes() {
+    ParsedScenes& parsed = Parsed();
+    std::lock_guard lock(parsed.mutex);
+    parsed.byFile.clear();
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& name, const std::string& assetPath,

@@ -34,6 +34,8 @@ public:
     // Same, from text already read.
     static std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file,
                                              const std::string& text, std::vector<DataError>& errors);
+    // Drops the parsed scene files kept for reloads (Assets::Clear does).
+    static void ForgetParsedScenes();
     // Builds a template into the (not live) template store.
     static GameObject* LoadTemplateFile(const std::string& assetPath, Scene& store, std::vector<DataError>& errors);
     // Checks a scene or template file on disk (any path); the errors found.

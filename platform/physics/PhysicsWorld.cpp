@@ -125,6 +125,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> queuedColliders;
     std::vector<RigidBody*> queuedBodies;
     Vec3 gravity = Physics::kEarthGravity;
+    uint64_t syncedVersion = 0;  // Transform::latestVersion() when Sync last looked at every transform
 };
 
 PhysicsWorld::Impl::Impl() {
@@ -164,6 +165,9 @@ PhysicsWorld::Impl::~Impl() {
 // ---- what game code changed -----------------------------------------------------
 
 void PhysicsWorld::Impl::Sync() {
+    // Ray casts sync too, many times a step: with nothing queued and no
+    // transform moved since the last sync, there is nothing to look at.
+    if (queuedColliders.empty() && queuedBodies.empty() && Transform::latestVersion() == syncedVersion) return;
     for (Collider* c : queuedColliders) {
         ColliderProxy& p = *c->proxy();
         p.queued = false;
@@ -198,6 +202,7 @@ void PhysicsWorld::Impl::Sync() {
         else
             PlaceBody(p, version);
     }
+    syncedVersion = Transform::latestVersion();
 }
 
 void PhysicsWorld::Impl::BuildStatic(ColliderProxy& p) {

@@ -242,11 +242,17 @@ std::shared_ptr<Mesh> ProceduralMesh::Make(const ShapeSettings& s) {
 
 std::shared_ptr<Mesh> ProceduralMesh::Shared(const ShapeSettings& s) {
     using Key = std::tuple<int, float, float, float, float, int>;
-    static std::map<Key, std::weak_ptr<Mesh>> cache;
+    // Held even while nothing draws them, so that the next level (and a
+    // block's cubes, made in the frame it breaks) find them built. Past
+    // kKept shapes, those no one holds are let go.
+    constexpr size_t kKept = 1024;
+    static std::map<Key, std::shared_ptr<Mesh>> cache;
     Key key{static_cast<int>(s.shape), s.size.x, s.size.y, s.size.z, s.roundness, s.segments};
-    if (auto mesh = cache[key].lock()) return mesh;
-    auto mesh = Make(s);
-    cache[key] = mesh;
+    std::shared_ptr<Mesh>& held = cache[key];
+    if (held) return held;
+    held = Make(s);
+    std::shared_ptr<Mesh> mesh = held;
+    if (cache.size() > kKept) std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
     return mesh;
 }
 

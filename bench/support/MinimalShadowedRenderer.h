@@ -1,0 +1,178 @@
+// The floor for drawing a frame: the least a GL program can do to put the
+// same number of triangles over the same share of the screen with one
+// directional light and one shadow map of the same size. One vertex buffer
+// of a bumpy field of triangles seen from above at an angle; a depth-only
+// pass into the shadow map, then one draw with the simplest lit shader (a
+// Lambert term worked out per vertex and one shadow lookup per pixel).
+#pragma once
+
+#include "platform/math/Math.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/ShaderProgram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace dt::bench {
+
+class MinimalShadowedRenderer {
+public:
+    // Builds triangles (at least) over coverage (0 … 1) of the picture's
+    // height, from the bottom, with a shadow map of shadowSize texels a side.
+    bool Prepare(GlApi api, int triangles, float coverage, int shadowSize, std::string& error) {
+        coverage_ = std::clamp(coverage, 0.05f, 1.0f);
+        shadowSize_ = shadowSize;
+        if (!lit_.Build(api, "floor lit", kLitVertex, kLitFragment, error) ||
+            !depth_.Build(api, "floor depth", kDepthVertex, kDepthFragment, error))
+            return false;
+        // A grid of n × n cells, two triangles each, every triangle its own
+        // three corners (flat-shaded, as the game draws).
+        const int n = std::max(1, static_cast<int>(std::ceil(std::sqrt(triangles / 2.0))));
+        std::vector<float> data;
+        data.reserve(static_cast<size_t>(n) * n * 6 * 6);
+        auto height = [](float x, float z) { return 0.35f * std::sin(x * 1.7f) * std::cos(z * 1.3f); };
+        auto corner = [&](float x, float z) { return Vec3(x, height(x, z), z); };
+        const float cell = 40.0f / static_cast<float>(n);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                float x0 = -20.0f + cell * static_cast<float>(i), z0 = -20.0f + cell * static_cast<float>(j);
+                Vec3 a = corner(x0, z0), b = corner(x0 + cell, z0), c = corner(x0 + cell, z0 + cell),
+                     d = corner(x0, z0 + cell);
+                AddTriangle(data, a, d, c);
+                AddTriangle(data, a, c, b);
+            }
+        }
+        vertexCount_ = static_cast<GLsizei>(data.size() / 6);
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+        glGenBuffers(1, &vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindVertexArray(0);
+
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) error = "the floor's shadow map framebuffer is not complete";
+        return complete;
+    }
+
+    ~MinimalShadowedRenderer() {
+        glDeleteFramebuffers(1, &shadowFbo_);
+        glDeleteTextures(1, &shadowTexture_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteVertexArrays(1, &vao_);
+    }
+
+    int triangles() const { return static_cast<int>(vertexCount_ / 3); }
+
+    void Draw(GLuint framebuffer, int width, int height) {
+        const Vec3 toLight = glm::normalize(Vec3(0.4f, 1.0f, 0.3f));
+        const Mat4 lightViewProj = glm::ortho(-22.0f, 22.0f, -22.0f, 22.0f, 0.1f, 80.0f) *
+                                   glm::lookAt(toLight * 40.0f, Vec3(0.0f), Vec3(0, 1, 0));
+        const int viewHeight = std::max(1, static_cast<int>(static_cast<float>(height) * coverage_));
+        const Mat4 viewProj = glm::perspective(glm::radians(50.0f), static_cast<float>(width) / static_cast<float>(viewHeight),
+                                               0.3f, 100.0f) *
+                              glm::lookAt(Vec3(0.0f, 16.0f, 15.0f), Vec3(0.0f, 0.0f, -1.0f), Vec3(0, 1, 0));
+        glBindVertexArray(vao_);
+        // What another renderer may have left set.
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depth_.Use();
+        glUniformMatrix4fv(depth_.Uniform("uViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+        glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        glClearColor(0.55f, 0.75f, 0.95f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glViewport(0, 0, width, viewHeight);
+        lit_.Use();
+        const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+        const Mat4 shadowMatrix = bias * lightViewProj;
+        glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix4fv(lit_.Uniform("uShadow"), 1, GL_FALSE, &shadowMatrix[0][0]);
+        glUniform3f(lit_.Uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glUniform1i(lit_.Uniform("uShadowMap"), 0);
+        glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
+        glBindVertexArray(0);
+    }
+
+private:
+    static void AddTriangle(std::vector<float>& data, const Vec3& a, const Vec3& b, const Vec3& c) {
+        const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        for (const Vec3& p : {a, b, c}) data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+
+    static constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
+)";
+    static constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+    static constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uShadow;
+uniform vec3 uToLight;
+out vec3 vShadow;
+out float vSun;
+void main() {
+    vShadow = (uShadow * vec4(aPosition, 1.0)).xyz;
+    vSun = max(dot(aNormal, uToLight), 0.0);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+    static constexpr const char* kLitFragment = R"(
+in vec3 vShadow;
+in float vSun;
+uniform highp sampler2DShadow uShadowMap;
+out vec4 fragColor;
+void main() {
+    float lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.002));
+    fragColor = vec4(vec3(0.45, 0.7, 0.4) * (0.35 + 0.65 * vSun * lit), 1.0);
+}
+)";
+
+    ShaderProgram lit_, depth_;
+    GLuint vao_ = 0, vbo_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
+    GLsizei vertexCount_ = 0;
+    float coverage_ = 1.0f;
+    int shadowSize_ = 768;
+};
+
+}  // namespace dt::bench
