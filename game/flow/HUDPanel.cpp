@@ -17,8 +17,10 @@ void HUDPanel::Reflect(Fields<HUDPanel>& f) {
 void HUDPanel::OnEnable() {
     Wallet::Changed.Add<&HUDPanel::UpdateCoinText>(this);
     UpdateCoinText();
-    int level = GameManager::Instance()->levelManager()->GetLevel();
-    if (levelText) levelText->SetText("LEVEL " + std::to_string(level));
+    LevelManager* levels = GameManager::Instance()->levelManager();
+    int level = levels->GetLevel();
+    // A bonus level is played between regular ones and does not take a number.
+    if (levelText) levelText->SetText(levels->IsBonusLevel() ? "BONUS" : "LEVEL " + std::to_string(level));
     if (PublisherSdk::IsInitialized()) PublisherSdk::LevelStarted(std::to_string(level));
 }
 

@@ -1,5 +1,5 @@
 // The HUD's level label: "LEVEL n" for the level the player is on, from the
-// first level on, and the next one after a win.
+// first level on, and the next one after a win; a bonus level has no number.
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "platform/ui/Text.h"
@@ -18,7 +18,10 @@ TEST_F(HudLevel, ShowsTheLevelThePlayerIsOn) {
     struct Case {
         const char* prefs;
         const char* shown;
-    } cases[] = {{"{}", "LEVEL 1"}, {R"({"Level": 2})", "LEVEL 2"}, {R"({"Level": 128})", "LEVEL 128"}};
+    } cases[] = {{"{}", "LEVEL 1"},
+                 {R"({"Level": 2})", "LEVEL 2"},
+                 {R"({"Level": 128})", "LEVEL 128"},
+                 {R"({"Level": 3, "Session": 3})", "BONUS"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefs);
         DestroyEngine();
