@@ -46,12 +46,14 @@ bool FieldCodec<int>::Read(int& v, const Json& j, LoadContext&, std::string& err
         err = "expected a whole number";
         return false;
     }
-    auto n = j.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) {
+    // An unsigned value above the largest signed one would read as negative.
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= INT32_MAX
+                                       : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+    if (!fits) {
         err = "number out of range";
         return false;
     }
-    v = static_cast<int>(n);
+    v = j.get<int>();
     return true;
 }
 
