@@ -88,4 +88,10 @@ bool ParseJsonText(std::string_view text, Json& out, JsonFault& fault, int maxDe
     return true;
 }
 
+bool FitsInt(const Json& v) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= INT32_MAX;
+    return v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+}
+
 }  // namespace dt

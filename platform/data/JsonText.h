@@ -21,4 +21,8 @@ inline constexpr int kMaxJsonDepth = 1024;
 
 bool ParseJsonText(std::string_view text, nlohmann::json& out, JsonFault& fault, int maxDepth = kMaxJsonDepth);
 
+// Whether v is a whole number that an int holds: an unsigned value past the
+// largest signed one is not (read as signed, 2^64 - 1 would be -1).
+bool FitsInt(const nlohmann::json& v);
+
 }  // namespace dt

@@ -1,5 +1,7 @@
 #include "platform/data/Registry.h"
 
+#include "platform/data/JsonText.h"
+
 #include <cmath>
 
 namespace dt {
@@ -46,10 +48,7 @@ bool FieldCodec<int>::Read(int& v, const Json& j, LoadContext&, std::string& err
         err = "expected a whole number";
         return false;
     }
-    // An unsigned value above the largest signed one would read as negative.
-    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= INT32_MAX
-                                       : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
-    if (!fits) {
+    if (!FitsInt(j)) {
         err = "number out of range";
         return false;
     }

@@ -53,13 +53,9 @@ std::string CheckCommonFields(const nlohmann::json& j) {
         if (j.contains(key) && (!j[key].is_number() || !std::isfinite(j[key].get<double>()) ||
                                 std::abs(j[key].get<double>()) > 1e9))
             return std::string("/") + key + ": expected a position in pixels";
-    auto fitsInt = [](const nlohmann::json& v, int64_t lo) {
-        if (!v.is_number_integer()) return false;
-        if (v.is_number_unsigned()) return v.get<uint64_t>() <= INT32_MAX;
-        return v.get<int64_t>() >= lo && v.get<int64_t>() <= INT32_MAX;
-    };
-    if (j.contains("finger") && !fitsInt(j["finger"], 0)) return "/finger: expected a whole number from 0";
-    if (j.contains("arg") && !fitsInt(j["arg"], INT32_MIN)) return "/arg: expected a 32-bit whole number";
+    if (j.contains("finger") && !(FitsInt(j["finger"]) && j["finger"].get<int>() >= 0))
+        return "/finger: expected a whole number from 0";
+    if (j.contains("arg") && !FitsInt(j["arg"])) return "/arg: expected a 32-bit whole number";
     return "";
 }
 }  // namespace

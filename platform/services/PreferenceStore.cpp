@@ -84,9 +84,7 @@ std::string ReadValues(const std::string& text, std::map<std::string, int>& valu
     if (!doc.is_object()) return "/: expected an object of whole numbers";
     for (auto& [key, value] : doc.items()) {
         if (!value.is_number_integer()) return "/" + key + ": expected a whole number";
-        bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
-                                               : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
-        if (!fits) return "/" + key + ": number out of range";
+        if (!FitsInt(value)) return "/" + key + ": number out of range";
         values[key] = value.get<int>();
     }
     return "";
