@@ -6,6 +6,7 @@
 #include "app/WindowRunner.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LeakCheck.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/gl/OffscreenContext.h"
 #include "platform/render/gl/RenderSystem.h"
@@ -70,9 +71,7 @@ int RunHeadless(const dt::Options& o) {
     return code != 0 ? code : failed > 0 ? 3 : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     dt::Options options;
     std::string message;
     int exitCode = 0;
@@ -87,4 +86,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dinothaw: %s; playing headless instead (see --headless in --help)\n", error.c_str());
     }
     return RunHeadless(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = Run(argc, argv);
+    dt::CheckLeaksNow();  // before the exit handlers unload the GL driver
+    return code;
 }

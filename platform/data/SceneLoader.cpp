@@ -291,20 +291,21 @@ GameObject* SceneLoader::LoadTemplateFile(const std::string& assetPath, Scene& s
 }
 
 std::vector<DataError> SceneLoader::ValidateFile(const std::string& path) {
-    std::vector<DataError> errors;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path, "", "cannot open the file"});
-        return errors;
-    }
+    if (!in) return {{path, "", "cannot open the file"}};
     std::ostringstream ss;
     ss << in.rdbuf();
+    return ValidateText(path, ss.str());
+}
+
+std::vector<DataError> SceneLoader::ValidateText(const std::string& file, const std::string& text) {
+    std::vector<DataError> errors;
     Json doc;
-    if (!ParseJson(path, ss.str(), doc, errors)) return errors;
+    if (!ParseJson(file, text, doc, errors)) return errors;
     Scene scratch("validate", false);
-    LoadContext ctx(path, scratch);
+    LoadContext ctx(file, scratch);
     bool isScene = doc.is_object() && doc.contains("objects");
-    std::vector<GameObject*> roots = BuildObjects(doc, isScene, ctx);
+    BuildObjects(doc, isScene, ctx);
     errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
     return errors;
 }

@@ -41,6 +41,8 @@ public:
     static GameObject* LoadTemplateFile(const std::string& assetPath, Scene& store, std::vector<DataError>& errors);
     // Checks a scene or template file on disk (any path); the errors found.
     static std::vector<DataError> ValidateFile(const std::string& path);
+    // Same, from text already read; file names the source in errors.
+    static std::vector<DataError> ValidateText(const std::string& file, const std::string& text);
 };
 
 }  // namespace dt
