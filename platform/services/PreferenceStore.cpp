@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -103,9 +104,23 @@ std::string MoveAside(const std::string& path) {
     }
     return "";
 }
+// Removes what writers killed mid-save left: their temporary files. A file a
+// minute old is no save under way (another copy of the game may be saving).
+void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& path) {
+    const std::string prefix = fs::path(path).filename().string() + ".tmp-";
+    std::error_code ec;
+    auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code entryError;
+        if (entry.path().filename().string().starts_with(prefix) && entry.is_regular_file(entryError) &&
+            entry.last_write_time(entryError) < oldest && !entryError)
+            fs::remove(entry.path(), entryError);
+    }
+}
 }  // namespace
 
 void PreferenceStore::Load() {
+    RemoveStaleTemporaryFiles(folder_, path_);
     std::string text, problem;
     FileRead read = ReadPreferenceFile(path_, text, problem);
     if (read == FileRead::Missing) return;  // no file yet: an empty store

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -143,6 +144,17 @@ TEST_F(PreferenceStoreTest, PlantedTemporaryNamesNeitherBlockNorLeadOutside) {
     EXPECT_TRUE(engine_->GetSystem<PreferenceStore>()->Flush());
     EXPECT_EQ(test::ReadFile(target), "keep me");
     EXPECT_EQ(test::ReadFile(File()), "{\n  \"Coin\": 5\n}\n");
+}
+
+// A save killed midway leaves its temporary file; the next start removes it,
+// but not one that another copy of the game may be writing now.
+TEST_F(PreferenceStoreTest, TemporaryFilesLeftByAKilledSaveGoAtTheNextStart) {
+    test::WriteFile(File() + ".tmp-Ab12Cd", "{\"Coin\": 1");
+    fs::last_write_time(File() + ".tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    test::WriteFile(File() + ".tmp-Ef34Gh", "{\"Coin\": 2");
+    MakeEngine();
+    EXPECT_FALSE(fs::exists(File() + ".tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(File() + ".tmp-Ef34Gh"));
 }
 
 // Two copies of the game on one data folder: each save replaces the file whole.
