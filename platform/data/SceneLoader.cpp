@@ -83,12 +83,15 @@ public:
             ctx_.Push("scale");
             Vec3 s(1.0f);
             std::string err;
-            float uniform = 1.0f;
-            if (j["scale"].is_number() ? !FieldCodec<float>::Read(uniform, j["scale"], ctx_, err)
-                                       : !FieldCodec<Vec3>::Read(s, j["scale"], ctx_, err))
-                ctx_.Error(err);
-            else if (j["scale"].is_number())
-                s = Vec3(uniform);
+            bool ok;
+            if (j["scale"].is_number()) {
+                float uniform = 1.0f;
+                ok = FieldCodec<float>::Read(uniform, j["scale"], ctx_, err);
+                if (ok) s = Vec3(uniform);
+            } else {
+                ok = FieldCodec<Vec3>::Read(s, j["scale"], ctx_, err);
+            }
+            if (!ok) ctx_.Error(err);
             o->transform().SetLocalScale(s);
             ctx_.Pop();
         }
