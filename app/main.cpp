@@ -8,6 +8,7 @@
 #include "platform/audio/SoundLibrary.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LeakCheck.h"
 #include "platform/data/AssetsFolder.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/gl/OffscreenContext.h"
@@ -88,9 +89,7 @@ int RunHeadless(const dt::Options& o) {
     return code != 0 ? code : failed > 0 ? 3 : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     dt::Options options;
     std::string message;
     int exitCode = 0;
@@ -112,4 +111,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dinothaw: %s; playing headless instead (see --headless in --help)\n", error.c_str());
     }
     return RunHeadless(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = Run(argc, argv);
+    dt::CheckLeaksNow();  // before the exit handlers unload the GL driver
+    return code;
 }

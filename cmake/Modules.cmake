@@ -24,7 +24,7 @@ function(dt_module name)
 endfunction()
 
 function(dt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
     -Wno-missing-field-initializers)  # designated initialisers leave defaults on purpose
   if(DT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

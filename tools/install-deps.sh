@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs, when any is missing.
+# Installs the Debian 12 packages the game needs, when any is missing; the
+# arguments name more packages (a CI stage's own, such as clang-16).
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config
+packages=("$@" cmake ninja-build g++ pkg-config
   libglfw3-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libegl-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev

@@ -15,7 +15,7 @@ void Wallet::Awake() {
     if (instance) return;
     instance = this;
     // The app ended between a payout's promise and its payment.
-    if (Preferences::HasKey(kPendingKey)) Pay(Preferences::GetInt(kPendingKey));
+    if (Preferences::HasKey(kPendingKey)) Pay(Preferences::GetCount(kPendingKey));
 }
 
 void Wallet::Reflect(Fields<Wallet>& f) {
@@ -23,11 +23,11 @@ void Wallet::Reflect(Fields<Wallet>& f) {
     f.Order(-1000).Field("multiplier", &Wallet::multiplier);
 }
 
-int Wallet::GetTotalCoin() const { return Preferences::GetInt("Coin", 0); }
+int Wallet::GetTotalCoin() const { return Preferences::GetCount("Coin", 0); }
 
 void Wallet::UpdateCoin(int coin, bool increase, bool save) {
     if (increase) levelCoin += coin;
-    if (save) Preferences::SetInt("Coin", GetTotalCoin() + coin);
+    if (save) Preferences::SetInt("Coin", std::max(0, math::SaturatingAdd(GetTotalCoin(), coin)));
     Changed.Invoke();
 }
 

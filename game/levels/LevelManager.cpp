@@ -45,6 +45,9 @@ void LevelManager::SpawnLevel() {
     } else {
         isBonusLevel = false;
     }
+    if (!isBonusLevel && Preferences::GetInt("LevelIndex", 0) >= static_cast<int>(levels.size()))
+        Log::Error("LevelIndex " + std::to_string(Preferences::GetInt("LevelIndex", 0)) + " is not a level of " +
+                   std::to_string(levels.size()) + "; playing the first level");
     int index = FindLevelIndex();
     if (index < 0 || index >= static_cast<int>(source->size())) {
         Log::Error("LevelIndex " + std::to_string(index) + " is not a level of " + std::to_string(source->size()) +
@@ -65,7 +68,12 @@ int LevelManager::FindLevelIndex() {
     return GetLevelIndex();
 }
 
-int LevelManager::GetLevelIndex() const { return Preferences::GetInt("LevelIndex", 0); }
+// The stored index when it names a level, else 0 (logged as the level is
+// chosen), so that the next save writes the index that was played, plus one.
+int LevelManager::GetLevelIndex() const {
+    int stored = Preferences::GetCount("LevelIndex", 0);
+    return stored < static_cast<int>(levels.size()) ? stored : 0;
+}
 
 // Draws until the index differs from the one just played; when the pool has
 // no other index, the stored one is kept.
@@ -83,17 +91,17 @@ int LevelManager::GenerateRandomIndex() const {
 
 void LevelManager::SaveLevel() {
     if (!isBonusLevel) {
-        Preferences::SetInt("Level", GetLevel() + 1);
+        Preferences::SetInt("Level", math::SaturatingAdd(GetLevel(), 1));
         int n = GetLevel();
         int next = n > static_cast<int>(levels.size()) ? GenerateRandomIndex() : GetLevelIndex() + 1;
         Preferences::SetInt("LevelIndex", next);
     }
-    Preferences::SetInt("Session", GetSession() + 1);
+    Preferences::SetInt("Session", math::SaturatingAdd(GetSession(), 1));
     Preferences::SetInt("LevelUp", 1);
 }
 
-int LevelManager::GetSession() const { return Preferences::GetInt("Session", 1); }
-int LevelManager::GetLevel() const { return Preferences::GetInt("Level", 1); }
+int LevelManager::GetSession() const { return Preferences::GetCount("Session", 1); }
+int LevelManager::GetLevel() const { return Preferences::GetCount("Level", 1); }
 void LevelManager::LevelUp(bool state) { Preferences::SetInt("LevelUp", state ? 1 : 0); }
 bool LevelManager::IsLevelUp() const { return Preferences::GetInt("LevelUp", 0) == 1; }
 

@@ -19,6 +19,7 @@ public:
     void Delete();
 
     static void Reflect(Fields<SaveFile>& f);
+    void Validate(DataProblems& problems) const;
 
 private:
     std::string FullPath() const;

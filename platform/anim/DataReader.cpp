@@ -1,5 +1,7 @@
 #include "platform/anim/DataReader.h"
 
+#include "platform/data/JsonText.h"
+
 #include <algorithm>
 
 namespace dt {
@@ -7,13 +9,10 @@ namespace dt {
 DataReader::DataReader(std::string file) : scratch_("animation data", false), context_(std::move(file), scratch_) {}
 
 bool DataReader::ParseText(const std::string& file, const std::string& text, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        error = file + ": /: bad JSON: " + e.what();
-        return false;
-    }
+    JsonFault fault;
+    if (ParseJsonText(text, out, fault)) return true;
+    error = DataError{file, fault.path, fault.message}.Text();
+    return false;
 }
 
 std::string DataReader::ErrorText() const {

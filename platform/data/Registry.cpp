@@ -1,5 +1,7 @@
 #include "platform/data/Registry.h"
 
+#include "platform/data/JsonText.h"
+
 #include <cmath>
 
 namespace dt {
@@ -46,12 +48,11 @@ bool FieldCodec<int>::Read(int& v, const Json& j, LoadContext&, std::string& err
         err = "expected a whole number";
         return false;
     }
-    auto n = j.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) {
+    if (!FitsInt(j)) {
         err = "number out of range";
         return false;
     }
-    v = static_cast<int>(n);
+    v = j.get<int>();
     return true;
 }
 

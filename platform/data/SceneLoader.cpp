@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/data/JsonText.h"
 #include "platform/data/Registry.h"
 
 #include <filesystem>
@@ -22,7 +23,7 @@ class Builder {
 public:
     Builder(LoadContext& ctx) : ctx_(ctx) {}
 
-    GameObject* ReadObject(const Json& j, Transform* parent) {
+    GameObject* ReadObject(const Json& j, Transform* parent, int depth = 0) {
         if (!j.is_object()) {
             ctx_.Error("expected an object");
             return nullptr;
@@ -85,10 +86,15 @@ public:
             ctx_.Push("scale");
             Vec3 s(1.0f);
             std::string err;
-            if (j["scale"].is_number())
-                s = Vec3(j["scale"].get<float>());
-            else if (!FieldCodec<Vec3>::Read(s, j["scale"], ctx_, err))
-                ctx_.Error(err);
+            bool ok;
+            if (j["scale"].is_number()) {
+                float uniform = 1.0f;
+                ok = FieldCodec<float>::Read(uniform, j["scale"], ctx_, err);
+                if (ok) s = Vec3(uniform);
+            } else {
+                ok = FieldCodec<Vec3>::Read(s, j["scale"], ctx_, err);
+            }
+            if (!ok) ctx_.Error(err);
             o->transform().SetLocalScale(s);
             ctx_.Pop();
         }
@@ -98,10 +104,12 @@ public:
             const Json& kids = j["children"];
             if (!kids.is_array()) {
                 ctx_.Error("expected a list of objects");
+            } else if (depth >= SceneLoader::kMaxDepth && !kids.empty()) {
+                ctx_.Error("children nested deeper than " + std::to_string(SceneLoader::kMaxDepth) + " levels");
             } else {
                 for (size_t i = 0; i < kids.size(); ++i) {
                     ctx_.Push(i);
-                    ReadObject(kids[i], &o->transform());
+                    ReadObject(kids[i], &o->transform(), depth + 1);
                     ctx_.Pop();
                 }
             }
@@ -150,10 +158,13 @@ private:
             ctx_.Pop();
             return;
         }
+        // In a copy, the n-th entry of a class sets the template's n-th
+        // component of that class; one read already is never read again,
+        // which would move lists that queued references point into.
         Component* c = nullptr;
         if (isCopy)
             for (auto& existing : o.components())
-                if (&existing->type() == type) {
+                if (&existing->type() == type && !WasRead(*existing)) {
                     c = existing.get();
                     break;
                 }
@@ -177,6 +188,10 @@ private:
         }
     }
 
+    bool WasRead(const Component& c) const {
+        return std::any_of(made_.begin(), made_.end(), [&](const auto& m) { return m.first == &c; });
+    }
+
     LoadContext& ctx_;
 
 public:
@@ -194,13 +209,10 @@ void CheckRules(const std::vector<std::pair<Component*, std::string>>& made, Loa
 }
 
 bool ParseJson(const std::string& file, const std::string& text, Json& out, std::vector<DataError>& errors) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        errors.push_back({file, "", std::string("bad JSON: ") + e.what()});
-        return false;
-    }
+    JsonFault fault;
+    if (ParseJsonText(text, out, fault)) return true;
+    errors.push_back({file, fault.path, fault.message});
+    return false;
 }
 
 // Scene files' parsed text, kept for the next load of the same text (every
@@ -323,20 +335,21 @@ GameObject* SceneLoader::LoadTemplateFile(const std::string& assetPath, Scene& s
 }
 
 std::vector<DataError> SceneLoader::ValidateFile(const std::string& path) {
-    std::vector<DataError> errors;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path, "", "cannot open the file"});
-        return errors;
-    }
+    if (!in) return {{path, "", "cannot open the file"}};
     std::ostringstream ss;
     ss << in.rdbuf();
+    return ValidateText(path, ss.str());
+}
+
+std::vector<DataError> SceneLoader::ValidateText(const std::string& file, const std::string& text) {
+    std::vector<DataError> errors;
     Json doc;
-    if (!ParseJson(path, ss.str(), doc, errors)) return errors;
+    if (!ParseJson(file, text, doc, errors)) return errors;
     Scene scratch("validate", false);
-    LoadContext ctx(path, scratch);
+    LoadContext ctx(file, scratch);
     bool isScene = doc.is_object() && doc.contains("objects");
-    std::vector<GameObject*> roots = BuildObjects(doc, isScene, ctx);
+    BuildObjects(doc, isScene, ctx);
     errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
     return errors;
 }

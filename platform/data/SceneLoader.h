@@ -8,8 +8,9 @@
 //           "children": [OBJECT, …]}
 // or a copy of a template, with the same keys as changes:
 //          {"template": "templates/Door.json", "name": "BackDoor", "components": […]}
-// where a listed component changes the copy's component of that class, or is
-// added when the copy has none.
+// where a listed component changes the copy's component of that class (the
+// second entry of a class its second one, and so on), or is added when the
+// copy has no more of them. Children nest at most kMaxDepth levels deep.
 #pragma once
 
 #include "platform/data/LoadContext.h"
@@ -27,6 +28,8 @@ class GameObject;
 
 class SceneLoader {
 public:
+    static constexpr int kMaxDepth = 256;
+
     // Builds a scene whose objects wake when it is activated with
     // FinishConstruction(Roots()); null (and errors) when any of its data is bad.
     static std::unique_ptr<Scene> LoadScene(const std::string& name, const std::string& assetPath,
@@ -40,6 +43,8 @@ public:
     static GameObject* LoadTemplateFile(const std::string& assetPath, Scene& store, std::vector<DataError>& errors);
     // Checks a scene or template file on disk (any path); the errors found.
     static std::vector<DataError> ValidateFile(const std::string& path);
+    // Same, from text already read; file names the source in errors.
+    static std::vector<DataError> ValidateText(const std::string& file, const std::string& text);
 };
 
 }  // namespace dt

@@ -1,9 +1,11 @@
 #include "platform/input/Script.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/JsonText.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -40,6 +42,22 @@ const bool kBuiltIns = [] {
     Script::RegisterAction("quit", [](const ScriptAction&) { return std::string(); });
     return true;
 }();
+
+// The fields every action may have, checked as the line is read: a wrong
+// type or a value that does not fit is an error, never a zero or a wrap.
+std::string CheckCommonFields(const nlohmann::json& j) {
+    double t = j["t"].get<double>();
+    if (!(t >= 0 && t <= Script::kMaxTime))
+        return "/t: expected a time in seconds, 0 to " + std::to_string(static_cast<int>(Script::kMaxTime));
+    for (const char* key : {"x", "y"})
+        if (j.contains(key) && (!j[key].is_number() || !std::isfinite(j[key].get<double>()) ||
+                                std::abs(j[key].get<double>()) > 1e9))
+            return std::string("/") + key + ": expected a position in pixels";
+    if (j.contains("finger") && !(FitsInt(j["finger"]) && j["finger"].get<int>() >= 0))
+        return "/finger: expected a whole number from 0";
+    if (j.contains("arg") && !FitsInt(j["arg"])) return "/arg: expected a 32-bit whole number";
+    return "";
+}
 }  // namespace
 
 void Script::RegisterAction(const std::string& kind, Handler handler) { Handlers()[kind] = std::move(handler); }
@@ -68,13 +86,11 @@ bool Script::Parse(const std::string& name, const std::string& text, std::string
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::string where = name + ":" + std::to_string(number) + ": ";
         nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(line);
-        } catch (const std::exception& e) {
-            error = where + "bad JSON: " + e.what();
+        if (JsonFault fault; !ParseJsonText(line, j, fault, kMaxLineDepth)) {
+            error = where + (fault.path.empty() ? "" : fault.path + ": ") + fault.message;
             return false;
         }
-        if (!j.is_object() || !j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0) {
+        if (!j.is_object() || !j.contains("t") || !j["t"].is_number()) {
             error = where + "/t: expected a time in seconds, 0 or more";
             return false;
         }
@@ -84,7 +100,11 @@ bool Script::Parse(const std::string& name, const std::string& text, std::string
             error = where + "/do: expected one of" + known;
             return false;
         }
-        actions_.push_back({j["t"].get<double>(), j["do"].get<std::string>(), j, number});
+        if (std::string problem = CheckCommonFields(j); !problem.empty()) {
+            error = where + problem;
+            return false;
+        }
+        actions_.push_back({j["t"].get<double>(), j["do"].get<std::string>(), std::move(j), number});
     }
     std::stable_sort(actions_.begin(), actions_.end(), [](auto& a, auto& b) { return a.t < b.t; });
     return true;

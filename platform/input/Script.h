@@ -21,6 +21,11 @@ struct ScriptAction {
 
 class Script {
 public:
+    // Times beyond a day are refused: the run ends a second after the last one.
+    static constexpr double kMaxTime = 86400.0;
+    // An action is a flat object; a little nesting leaves room for handlers' own fields.
+    static constexpr int kMaxLineDepth = 16;
+
     // Runs one action; returns an error text, or "" when it worked.
     using Handler = std::function<std::string(const ScriptAction&)>;
     static void RegisterAction(const std::string& kind, Handler handler);

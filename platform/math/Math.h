@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace dt {
@@ -50,6 +51,14 @@ inline const Vec3 kRight{1, 0, 0};
 inline const Vec3 kUp{0, 1, 0};
 inline const Vec3 kForward{0, 0, 1};
 inline const Quat kIdentity{1, 0, 0, 0};
+
+// a + b, held at the ends of int instead of wrapping: counters that are saved
+// never turn negative.
+inline int SaturatingAdd(int a, int b) {
+    int sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -95,8 +95,8 @@ std::shared_ptr<Mesh> MeshFile::ParseJson(const std::string& file, const std::st
         }
         for (size_t i = 0; i < it->size(); ++i) {
             const Json& v = (*it)[i];
-            if (!v.is_number_unsigned()) {
-                error = At(file, "/indices/" + std::to_string(i), "expected a whole number from 0");
+            if (!v.is_number_unsigned() || v.get<uint64_t>() > UINT32_MAX) {
+                error = At(file, "/indices/" + std::to_string(i), "expected a whole number from 0 that fits 32 bits");
                 return nullptr;
             }
             mesh->indices.push_back(v.get<uint32_t>());
@@ -111,7 +111,8 @@ std::shared_ptr<Mesh> MeshFile::ParseJson(const std::string& file, const std::st
         }
         for (size_t i = 0; i < it->size(); ++i) {
             const Json& s = (*it)[i];
-            if (!s.is_array() || s.size() != 2 || !s[0].is_number_unsigned() || !s[1].is_number_unsigned()) {
+            auto fits = [](const Json& n) { return n.is_number_unsigned() && n.get<uint64_t>() <= UINT32_MAX; };
+            if (!s.is_array() || s.size() != 2 || !fits(s[0]) || !fits(s[1])) {
                 error = At(file, "/submeshes/" + std::to_string(i), "expected [firstIndex, indexCount]");
                 return nullptr;
             }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dt {
@@ -18,12 +19,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own, made exclusively: nothing planted at a fixed name
+    // (a link, a folder) is followed or blocks the save, and two writers of
+    // one file never share a temporary file.
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = Describe("cannot create", tmp);
         return false;
     }
+    ::fchmod(fd, 0644);
     const char* p = content.data();
     size_t left = content.size();
     while (left > 0) {

@@ -1,5 +1,6 @@
 // Replaces a file so that a crash at any moment leaves either the old
 // content or the new one: temporary file, fsync, rename, fsync of the folder.
+// The temporary file has a unique name (path.tmp-XXXXXX), made exclusively.
 #pragma once
 
 #include <string>

@@ -29,10 +29,12 @@ bool DataFolder::Exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A regular file only: a folder of that name opens, but cannot be read.
+// A regular file only: a folder of that name opens, but cannot be read. A
+// link is never followed, so no file outside the folder is made or changed,
+// and a FIFO does not block the open.
 DataFile DataFolder::OpenFile(const std::string& path, int flags, const char* what, std::string& error) {
     error.clear();
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
         error = Describe(what, path);
         return {};
@@ -43,6 +45,7 @@ DataFile DataFolder::OpenFile(const std::string& path, int flags, const char* wh
         error = std::string(what) + " " + path + ": not a regular file";
         return {};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return DataFile(fd, path);
 }
 

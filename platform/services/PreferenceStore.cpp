@@ -2,16 +2,18 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/data/JsonText.h"
 #include "platform/services/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dt {
@@ -33,42 +35,122 @@ PreferenceStore::PreferenceStore(std::string folder)
 
 PreferenceStore::~PreferenceStore() { Flush(); }
 
-void PreferenceStore::Load() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // no file yet: an empty store
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string problem;
-    try {
-        auto doc = nlohmann::json::parse(ss.str());
-        if (!doc.is_object()) throw std::runtime_error("expected an object of whole numbers");
-        for (auto& [key, value] : doc.items()) {
-            if (!value.is_number_integer()) {
-                problem = "/" + key + ": expected a whole number";
-                break;
-            }
-            auto n = value.get<int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX) {
-                problem = "/" + key + ": number out of range";
-                break;
-            }
-            values_[key] = static_cast<int>(n);
-        }
-    } catch (const std::exception& e) {
-        problem = std::string(": ") + e.what();
+namespace {
+constexpr size_t kMaxFileSize = 1 << 20;  // far more than any player's keys
+
+enum class FileRead { Missing, Read, Failed };
+
+// The file's text. Only a missing file is a first start; anything else that
+// cannot be read, a folder, a FIFO, a device, a file too large, fails with
+// why. Never waits: a FIFO is opened without blocking.
+FileRead ReadPreferenceFile(const std::string& path, std::string& text, std::string& problem) {
+    text.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+        problem = std::strerror(errno);
+        return FileRead::Failed;
     }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+    } else if (static_cast<uint64_t>(info.st_size) > kMaxFileSize) {
+        problem = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+    } else {
+        char buffer[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            text.append(buffer, static_cast<size_t>(n));
+            if (text.size() > kMaxFileSize) {
+                problem = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return problem.empty() ? FileRead::Read : FileRead::Failed;
+}
+
+// The problem with the text, or "" when every value is a whole number that fits.
+std::string ReadValues(const std::string& text, std::map<std::string, int>& values) {
+    nlohmann::json doc;
+    JsonFault fault;
+    if (!ParseJsonText(text, doc, fault)) return (fault.path.empty() ? "/" : fault.path) + ": " + fault.message;
+    if (!doc.is_object()) return "/: expected an object of whole numbers";
+    for (auto& [key, value] : doc.items()) {
+        if (!value.is_number_integer()) return "/" + key + ": expected a whole number";
+        if (!FitsInt(value)) return "/" + key + ": number out of range";
+        values[key] = value.get<int>();
+    }
+    return "";
+}
+
+// Moves a corrupt file aside under the first free name, so that an earlier
+// corrupt file is kept too: prefs.json.corrupt, prefs.json.corrupt-2, …
+std::string MoveAside(const std::string& path) {
+    for (int n = 1; n <= 1000; ++n) {
+        std::string aside = path + ".corrupt" + (n == 1 ? "" : "-" + std::to_string(n));
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno != EEXIST) break;
+    }
+    return "";
+}
+// Removes what writers killed mid-save left: their temporary files. A file a
+// minute old is no save under way (another copy of the game may be saving).
+void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& path) {
+    const std::string prefix = fs::path(path).filename().string() + ".tmp-";
+    std::error_code ec;
+    auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code entryError;
+        if (entry.path().filename().string().starts_with(prefix) && entry.is_regular_file(entryError) &&
+            entry.last_write_time(entryError) < oldest && !entryError)
+            fs::remove(entry.path(), entryError);
+    }
+}
+}  // namespace
+
+void PreferenceStore::Load() {
+    RemoveStaleTemporaryFiles(folder_, path_);
+    std::string text, problem;
+    FileRead read = ReadPreferenceFile(path_, text, problem);
+    if (read == FileRead::Missing) return;  // no file yet: an empty store
+    if (read == FileRead::Failed) {
+        // Saving now would replace progress that may still be there.
+        readOnly_ = true;
+        Log::Error("cannot read " + path_ + ": " + problem +
+                   "; playing with default preferences, and the file is left as it is");
+        return;
+    }
+    problem = ReadValues(text, values_);
     if (problem.empty()) return;
     values_.clear();
-    std::error_code ec;
-    std::string aside = path_ + ".corrupt";
-    fs::rename(path_, aside, ec);
-    Log::Error(path_ + problem + (ec ? "; could not move it aside" : "; moved aside as " + aside) +
+    std::string aside = MoveAside(path_);
+    Log::Error(path_ + ": " + problem + (aside.empty() ? "; could not move it aside" : "; moved aside as " + aside) +
                ", starting with empty preferences");
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second;
+}
+
+int PreferenceStore::GetCount(const std::string& key, int defaultValue) const {
+    int value = GetInt(key, defaultValue);
+    if (value >= 0) return value;
+    if (corruptKeys_.insert(key).second)
+        Log::Error(path_ + ": /" + key + ": " + std::to_string(value) + " can never be negative; using " +
+                   std::to_string(defaultValue));
+    return defaultValue;
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
@@ -95,7 +177,7 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Save() {
     CollectWrites();
-    if (!dirty_) return;
+    if (!dirty_ || readOnly_) return;
     std::string error;
     if (!FolderTakesFiles(error)) {
         Report(error);
@@ -123,7 +205,7 @@ bool PreferenceStore::Flush() {
     Save();
     writer_.WaitUntilIdle();
     CollectWrites();
-    return !dirty_;
+    return !dirty_ || readOnly_;
 }
 
 void PreferenceStore::CollectWrites() {
@@ -161,6 +243,7 @@ void PreferenceStore::Report(const std::string& error) {
 
 PreferenceStore& Preferences::Store() { return *Engine::Current().GetSystem<PreferenceStore>(); }
 int Preferences::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+int Preferences::GetCount(const std::string& key, int defaultValue) { return Store().GetCount(key, defaultValue); }
 void Preferences::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
 bool Preferences::HasKey(const std::string& key) { return Store().HasKey(key); }
 void Preferences::DeleteKey(const std::string& key) { Store().DeleteKey(key); }

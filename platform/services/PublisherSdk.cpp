@@ -5,8 +5,12 @@
 #include "platform/core/Trace.h"
 #include "platform/services/DataFolder.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dt {
 
@@ -18,7 +22,7 @@ const SystemRegistration kRegistration(110, [](Engine&) -> std::unique_ptr<Engin
 // The state of the current run of the app; it outlives engines on purpose.
 struct Run {
     bool initialized = false;
-    double clock = 0.0;  // seconds of frames run since the run began
+    double clock = 0.0;  // seconds of frames run since the run began; reports carry it
     float delay = PublisherSdk::kDefaultInitDelay;
     bool writeErrorReported = false;
     Event onInitialized;
@@ -27,6 +31,30 @@ struct Run {
 Run& CurrentRun() {
     static Run run;
     return run;
+}
+
+// Appends to a regular file of the data folder; a link there is not followed.
+bool AppendToFile(const std::string& path, const std::string& text, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!ok) error = path + ": not a regular file";
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = path + ": " + std::strerror(errno);
+            ok = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 }  // namespace
 
@@ -45,9 +73,8 @@ void PublisherSdk::BeginRun(float delay) {
 
 void PublisherSdk::BeginFrame() {
     Run& run = CurrentRun();
-    if (run.initialized) return;
     run.clock += Time::unscaledDeltaTime();
-    if (run.clock + 1e-9 < run.delay) return;
+    if (run.initialized || run.clock + 1e-9 < run.delay) return;
     run.initialized = true;
     Trace::Event("sdk").Str("state", "initialized").Emit();
     run.onInitialized.Invoke();
@@ -77,14 +104,13 @@ void PublisherSdk::Report(std::string_view kind, std::string_view level) {
     text += time;
 
     std::string path = DataFolder::Path() + "/" + kFileName;
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << text;
-    out.flush();
-    if (out) {
+    std::string error;
+    bool written = AppendToFile(path, text, error);
+    if (written) {
         run.writeErrorReported = false;
     } else if (!run.writeErrorReported) {
         run.writeErrorReported = true;  // once until a write works again
-        Log::Error("analytics report not written to " + path);
+        Log::Error("analytics report not written: " + error);
     }
 }
 

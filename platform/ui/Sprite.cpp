@@ -1,5 +1,6 @@
 #include "platform/ui/Sprite.h"
 
+#include "platform/data/JsonText.h"
 #include "platform/data/Registry.h"
 
 #include <functional>
@@ -275,9 +276,9 @@ std::shared_ptr<Sprite> LoadDescription(const std::string& path, std::string& er
         spec.shape = j["shape"].get<std::string>();
         if (j.contains("size")) {
             const Json& s = j["size"];
-            if (s.is_number_integer())
+            if (FitsInt(s))
                 spec.width = spec.height = s.get<int>();
-            else if (s.is_array() && s.size() == 2 && s[0].is_number_integer() && s[1].is_number_integer())
+            else if (s.is_array() && s.size() == 2 && FitsInt(s[0]) && FitsInt(s[1]))
                 spec.width = s[0].get<int>(), spec.height = s[1].get<int>();
             else
                 return fail("size", "expected a size in pixels, n or [w, h]");

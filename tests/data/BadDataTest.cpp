@@ -40,6 +40,13 @@ public:
     }
 };
 DT_COMPONENT(Typed);
+
+class Linked : public Component {
+public:
+    std::vector<Ref<GameObject>> targets;
+    static void Reflect(Fields<Linked>& f) { f.Field("targets", &Linked::targets); }
+};
+DT_COMPONENT(Linked);
 }  // namespace
 
 class BadData : public test::EngineTest {};
@@ -78,6 +85,16 @@ TEST_F(BadData, ErrorsNameTheFileAndThePath) {
          "level.json: /objects/0/template: asset path \"../secrets.json\" must stay inside assets/"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Typed", "count": -2}]}]})",
          "level.json: /objects/0/components/0/count: must be 0 or more"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Typed", "count": 18446744073709551615}]}]})",
+         "level.json: /objects/0/components/0/count: number out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Typed", "count": -9223372036854775808}]}]})",
+         "level.json: /objects/0/components/0/count: number out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Typed", "speed": 1e400}]}]})",
+         "level.json: /objects/0/components/0/speed: bad JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Typed", "list": [1, -1e400]}]}]})",
+         "level.json: /objects/0/components/0/list/1: bad JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Typed", "speed": 1e300}]}]})",
+         "level.json: /objects/0/components/0/speed: number out of range"},
     };
     for (const Case& c : cases) {
         std::vector<DataError> errors;
@@ -108,4 +125,27 @@ TEST_F(BadData, GoodValuesOfEveryKindAreRead) {
     EXPECT_EQ(t->mood, Mood::Angry);
     EXPECT_EQ(t->list, (std::vector<int>{4, 5}));
     EXPECT_EQ(t->keeper.Get(), scene->FindByPath("K")->GetComponent<test::Keeper>());
+}
+
+// A copy that lists a class twice sets (or adds) one component per entry;
+// the second list is read into storage of its own, never into the first.
+TEST_F(BadData, ACopyListingAClassTwiceGetsTwoComponents) {
+    MakeEngine();
+    std::vector<DataError> errors;
+    auto scene = SceneLoader::BuildScene("Level", "level.json", R"({"objects": [
+        {"name": "T1"}, {"name": "T2"}, {"name": "T3"},
+        {"template": "templates/Lamp.json", "name": "L", "components": [
+            {"type": "Linked", "targets": ["T1"]},
+            {"type": "Linked", "targets": ["T2", "T3", "T1", "T2", "T3", "T1", "T2", "T3"]}]}]})",
+                                         errors);
+    ASSERT_TRUE(scene) << errors[0].Text();
+    std::vector<Linked*> linked;
+    for (auto& c : scene->FindByPath("L")->components())
+        if (auto* l = dynamic_cast<Linked*>(c.get())) linked.push_back(l);
+    ASSERT_EQ(linked.size(), 2u);
+    ASSERT_EQ(linked[0]->targets.size(), 1u);
+    EXPECT_EQ(linked[0]->targets[0].Get(), scene->FindByPath("T1"));
+    ASSERT_EQ(linked[1]->targets.size(), 8u);
+    const char* names[] = {"T2", "T3", "T1"};
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(linked[1]->targets[i].Get(), scene->FindByPath(names[i % 3])) << i;
 }

@@ -37,8 +37,8 @@ protected:
             panel["chests"].push_back(std::string("Room/") + name);
             panel["keys"].push_back(std::string("Room/Key") + name);
         }
-        room["components"] = {panel};
-        return {{"objects", {room}}};
+        room["components"] = Json::array({panel});  // {panel} alone is the panel itself to clang
+        return {{"objects", Json::array({room})}};
     }
     std::vector<std::string> Problems(const Json& scene) {
         const std::string file = data_->path() + "/room.json";

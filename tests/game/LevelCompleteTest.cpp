@@ -14,6 +14,7 @@
 #include "tests/services/TraceLines.h"
 #include "tests/support/TestEngine.h"
 
+#include <climits>
 #include <vector>
 
 using namespace dt;
@@ -229,5 +230,25 @@ TEST_F(LevelComplete, CoinsOwedWhenTheAppEndsArePaidOnceAtTheNextStart) {
             EXPECT_EQ(Preferences::GetInt("Coin"), kWallet + 24) << "start " << start;
             EXPECT_FALSE(Preferences::HasKey("PendingCoins"));
         }
+    }
+}
+
+// The total never wraps past the largest value, and a negative total on disk
+// is corrupt: it counts as nothing.
+TEST_F(LevelComplete, APaymentKeepsTheTotalBetweenZeroAndTheLargestValue) {
+    struct Case {
+        int saved;
+        int paid;
+    } cases[] = {{INT_MAX - 5, INT_MAX}, {INT_MAX, INT_MAX}, {-40, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        MakeEngine(test::GameAssetsDir());
+        Preferences::SetInt("Coin", c.saved);
+        Preferences::SetInt("PendingCoins", 24);
+        DestroyEngine();
+        MakeEngine(test::GameAssetsDir());
+        ASSERT_TRUE(engine_->scenes().LoadSceneNow("Play"));
+        Frames(1);
+        EXPECT_EQ(Preferences::GetInt("Coin"), c.paid);
     }
 }

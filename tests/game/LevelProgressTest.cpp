@@ -4,6 +4,7 @@
 #include "platform/services/PreferenceStore.h"
 #include "tests/support/TestEngine.h"
 
+#include <climits>
 #include <map>
 
 using namespace dt;
@@ -86,6 +87,13 @@ TEST_F(LevelProgress, WinningWritesTheProgressKeys) {
         {"level 10 of 10: a random index", {.levels = 10, .prefs = {{"Level", 10}, {"LevelIndex", 9}, {"Session", 10}}}, 11, 11, -1},
         {"a bonus level leaves level and index",
          {.bonusLevels = 2, .hasBonusLevel = true, .prefs = {{"Level", 3}, {"LevelIndex", 2}, {"Session", 3}}}, 3, 4, 2},
+        // Mended: the index played after an out-of-range one is the first; the next is saved.
+        {"stored index out of range", {.prefs = {{"LevelIndex", 99}}}, 2, 2, 1},
+        // Mended: counters at the largest value stay there instead of wrapping negative.
+        {"counters at their largest",
+         {.levels = 10, .prefs = {{"Level", INT_MAX}, {"LevelIndex", 9}, {"Session", INT_MAX}}}, INT_MAX, INT_MAX, -1},
+        // Mended: negative counters are corrupt and read as their defaults.
+        {"negative counters", {.prefs = {{"Level", -5}, {"LevelIndex", -2}, {"Session", -1}}}, 2, 2, 1},
     };
     for (const Case& c : cases) {
         LevelManager& lm = Load(c.setup);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,4 +135,25 @@ TEST_F(DataFolderTest, SerializerRoundTripsAndReportsBadContent) {
         EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
         EXPECT_EQ(untouched, 5);
     }
+}
+
+// A link planted in the folder never makes or changes a file outside it, and
+// a FIFO in place of a file does not block.
+TEST_F(DataFolderTest, LinksAreNotFollowedAndFifosDoNotBlock) {
+    MakeEngine();
+    test::TempDir outside;
+    std::string victim = outside.path() + "/victim", missing = outside.path() + "/made";
+    test::WriteFile(victim, "keep me");
+    fs::create_symlink(victim, PathOf("linked.data"));
+    fs::create_symlink(missing, PathOf("dangling.data"));
+    ASSERT_EQ(mkfifo(PathOf("fifo.data").c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(DataFolder::Create(PathOf("linked.data"), error).IsOpen());
+    EXPECT_NE(error.find(PathOf("linked.data")), std::string::npos) << error;
+    EXPECT_FALSE(DataFolder::Create(PathOf("dangling.data"), error).IsOpen());
+    EXPECT_FALSE(DataFolder::Open(PathOf("linked.data"), error).IsOpen());
+    EXPECT_FALSE(DataFolder::Open(PathOf("fifo.data"), error).IsOpen());
+    EXPECT_FALSE(DataFolder::Create(PathOf("fifo.data"), error).IsOpen());
+    EXPECT_EQ(test::ReadFile(victim), "keep me");
+    EXPECT_FALSE(fs::exists(missing));
 }

@@ -104,3 +104,27 @@ TEST_F(PublisherSdkTest, AnUnwritableFileIsLoggedOnceAndPlayGoesOn) {
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(trace.Of("report").size(), 2u) << "the trace still records both";
 }
+
+TEST_F(PublisherSdkTest, AReportsTimeIsTheTimeSinceTheRunBegan) {
+    PublisherSdk::BeginRun(0.5f);
+    MakeEngine();
+    Frames(30);
+    PublisherSdk::LevelStarted("1");
+    Frames(90);
+    PublisherSdk::LevelFailed();
+    auto written = FileLines();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_NEAR(written[0]["time"].get<double>(), 0.5, 1e-3);
+    EXPECT_NEAR(written[1]["time"].get<double>(), 2.0, 1e-3);
+}
+
+TEST_F(PublisherSdkTest, ALinkInPlaceOfTheFileIsNotFollowed) {
+    test::TempDir outside;
+    test::WriteFile(outside.path() + "/victim", "keep me");
+    std::filesystem::create_symlink(outside.path() + "/victim", data_->path() + "/analytics.jsonl");
+    MakeEngine();
+    Frames(1);
+    PublisherSdk::LevelFailed();
+    EXPECT_EQ(test::ReadFile(outside.path() + "/victim"), "keep me");
+    EXPECT_TRUE(Logged("analytics.jsonl"));
+}
