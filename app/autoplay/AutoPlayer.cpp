@@ -105,6 +105,7 @@ AutoPlayer::AutoPlayer(int levels, Skill skill, uint64_t seed)
     path_.reserve(64);
     trial_.reserve(64);
     if (human_) finger_ = Finger(HandLimits{}, random_);
+    reckonedRound_ = kFirstRound;  // also when the first scene was loaded before the bot joined
 }
 
 void AutoPlayer::TakeScreenshots(std::vector<MomentShot> shots,
