@@ -24,8 +24,11 @@ function(dt_module name)
 endfunction()
 
 function(dt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
     -Wno-missing-field-initializers)  # designated initialisers leave defaults on purpose
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   if(DT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
