@@ -47,12 +47,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dt_object_position(const char* nameO
 
 int main(int argc, char** argv) {
     dt::Options options;
-    std::string message;
     int exitCode = 0;
-    if (!dt::ParseOptions(argc, argv, options, message, exitCode)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return exitCode;
-    }
+    if (!dt::ParseOptionsOrSay(argc, argv, options, exitCode)) return exitCode;
     if (options.assetsDir.empty()) options.assetsDir = "/assets";  // packed with the build
     options.dataDir = "/data";  // IndexedDB, mounted by the page
     g_runner = std::make_unique<dt::BrowserRunner>(options);

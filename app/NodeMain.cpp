@@ -8,12 +8,8 @@
 
 int main(int argc, char** argv) {
     dt::Options options;
-    std::string message;
     int exitCode = 0;
-    if (!dt::ParseOptions(argc, argv, options, message, exitCode)) {
-        std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
-        return exitCode;
-    }
+    if (!dt::ParseOptionsOrSay(argc, argv, options, exitCode)) return exitCode;
     if (!options.screenshots.empty() || !options.momentShots.empty()) {
         std::fprintf(stderr, "dinothaw-node: no screenshots under node\n");
         return 2;

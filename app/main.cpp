@@ -74,12 +74,8 @@ int RunHeadless(const dt::Options& o) {
 
 int main(int argc, char** argv) {
     dt::Options options;
-    std::string message;
     int exitCode = 0;
-    if (!dt::ParseOptions(argc, argv, options, message, exitCode)) {
-        std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
-        return exitCode;
-    }
+    if (!dt::ParseOptionsOrSay(argc, argv, options, exitCode)) return exitCode;
     if (options.validate) return Validate(options);
     if (!options.headless) {
         std::string error;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web build (emscripten, WebGL 2) into BUILD_DIR (default
-# build-web); the site to serve is BUILD_DIR/site. Bullet for the web is
+# build-web); the site to serve is BUILD_DIR/site, and BUILD_DIR/app holds
+# dinothaw-node.js, the headless runner under node. Bullet for the web is
 # built once into BUILD_DIR/bullet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,7 @@ tools/install-deps.sh --web
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's tools find acorn there
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
+mkdir -p "$build"
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDT_WERROR=$werror \
-  -DDT_BUILD_TESTS=OFF -DDT_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" --target dinothaw -j "${DT_JOBS:-4}"
+  -DDT_BUILD_TESTS=OFF -DDT_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" --target dinothaw dinothaw-node -j "${DT_JOBS:-4}"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The web stages of the tests: the web build, then the game played in
-# headless Chromium as a phone (tests/web/BrowserPlayTest.mjs). Screenshots
-# go to BUILD_DIR/shots, or DT_WEB_SHOTS.
+# The web stages of the tests: the web build, the game played in headless
+# Chromium as a phone (tests/web/BrowserPlayTest.mjs; screenshots go to
+# BUILD_DIR/shots, or DT_WEB_SHOTS), and the web build's headless runner
+# against the desktop's (DT_NATIVE_DINOTHAW, default build/app/dinothaw, as
+# ./test.sh builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
@@ -12,3 +14,9 @@ if [ ! -d "$build/e2e/node_modules/playwright-core" ]; then
   npm install --prefix "$build/e2e" --no-audit --no-fund --silent playwright-core@1
 fi
 node --test-reporter=spec tests/web/BrowserPlayTest.mjs "$build/site" "${DT_WEB_SHOTS:-$build/shots}"
+native=${DT_NATIVE_DINOTHAW:-build/app/dinothaw}
+if [ ! -x "$native" ]; then
+  echo "no desktop build at $native: build it (./test.sh does) to compare the two builds' traces" >&2
+  exit 1
+fi
+node --test-reporter=spec tests/web/CrossBuildReplayTest.mjs "$native" "$build/app/dinothaw-node.js"
