@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The web stages of the tests: the web build, the game played in headless
-# Chromium as a phone (tests/web/BrowserPlayTest.mjs; screenshots go to
-# BUILD_DIR/shots, or DT_WEB_SHOTS), and the web build's headless runner
-# against the desktop's (DT_NATIVE_DINOTHAW, default build/app/dinothaw, as
-# ./test.sh builds it).
+# The web stages of the tests: the web build, the engine's tests under node,
+# the game played in headless Chromium as a phone (tests/web/BrowserPlayTest.mjs;
+# screenshots go to BUILD_DIR/shots, or DT_WEB_SHOTS), and the web build's
+# headless runner against the desktop's (DT_NATIVE_DINOTHAW, default
+# build/app/dinothaw, as ./test.sh builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
 tools/web-build.sh "$build"
+cmake --build "$build" -j "${DT_JOBS:-4}"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 if [ ! -d "$build/e2e/node_modules/playwright-core" ]; then
   mkdir -p "$build/e2e"
   echo '{"private": true}' >"$build/e2e/package.json"
