@@ -156,6 +156,17 @@ describe("the game in a phone's browser", () => {
     const stored = await page.evaluate(() => JSON.parse(FS.readFile("/data/prefs.json", { encoding: "utf8" })));
     for (const [key, value] of Object.entries(written)) assert.deepEqual(stored[key], value, key);
   });
+
+  test("after the first visit it starts offline", async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await traced(page, kHome);
+    } finally {
+      await context.setOffline(false);
+    }
+  });
 });
 
 describe("the autoplay bot in the browser", () => {
