@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
 tools/web-build.sh "$build"
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's tools find acorn there
 cmake --build "$build" -j "${DT_JOBS:-4}"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 if [ ! -d "$build/e2e/node_modules/playwright-core" ]; then
