@@ -56,8 +56,10 @@ async function openGame(context, query = "") {
   return page;
 }
 
+// Resolves, once a trace line holds fragment, to the milliseconds since the page's navigation began.
 const traced = (page, fragment, timeout = 60000) =>
-  page.waitForFunction(f => window.dtTraceLines.some(l => l.includes(f)), fragment, { timeout, polling: 100 });
+  page.waitForFunction(f => window.dtTraceLines.some(l => l.includes(f)) && performance.now(), fragment,
+                       { timeout, polling: 100 }).then(handle => handle.jsonValue());
 
 // Canvas pixels (origin bottom left) to the page's CSS pixels.
 async function pageSpot(page, [x, y]) {
@@ -95,9 +97,8 @@ describe("the game in a phone's browser", () => {
   after(() => context.close());
 
   test("the home panel comes up on a full-screen portrait canvas", async () => {
-    const opened = Date.now();
-    await traced(page, kHome);
-    console.log(`# the home panel ${Date.now() - opened} ms after the page opened`);
+    const shown = await traced(page, kHome);
+    console.log(`# the home panel ${Math.round(shown)} ms after the page opened`);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
