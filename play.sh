@@ -5,11 +5,19 @@
 #
 #   ./play.sh                  a window: you play (add --autoplay to watch the bot)
 #   ./play.sh --seed 7         no display: the demo, with another seed
+#   ./play.sh --web [PORT]     the web build, served on all interfaces (port 8080
+#                              or the next free one) for a phone's browser
 #
 # DT_DEMO_DIR (default out/demo) is where the demo writes; DT_BUILD_DIR
 # (default build-play, apart from the tests' build) where the game is built.
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then
+  web=${DT_WEB_BUILD_DIR:-build-web}
+  tools/web-build.sh "$web"
+  echo "Ctrl-C stops the server."
+  exec node tools/serve-web.mjs "$web/site" "${2:-8080}" 0.0.0.0
+fi
 tools/install-deps.sh
 build=${DT_BUILD_DIR:-build-play}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDT_BUILD_TESTS=OFF -DDT_BUILD_BENCH=OFF >/dev/null

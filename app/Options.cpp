@@ -177,4 +177,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& message, int& 
     return true;
 }
 
+bool ParseOptionsOrSay(int argc, char** argv, Options& options, int& exitCode) {
+    std::string message;
+    if (ParseOptions(argc, argv, options, message, exitCode)) return true;
+    std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
+    return false;
+}
+
 }  // namespace dt

@@ -63,5 +63,8 @@ bool LoadFirstScene(Engine& engine, const Options& options);
 // false with the text to print in message and the exit code in exitCode
 // (0 for help and version, 2 for a command line it cannot take).
 bool ParseOptions(int argc, char** argv, Options& options, std::string& message, int& exitCode);
+// ParseOptions for a main(): the text goes to standard output (help,
+// version) or standard error (a command line it cannot take).
+bool ParseOptionsOrSay(int argc, char** argv, Options& options, int& exitCode);
 
 }  // namespace dt

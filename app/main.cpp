@@ -91,12 +91,8 @@ int RunHeadless(const dt::Options& o) {
 
 int Run(int argc, char** argv) {
     dt::Options options;
-    std::string message;
     int exitCode = 0;
-    if (!dt::ParseOptions(argc, argv, options, message, exitCode)) {
-        std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
-        return exitCode;
-    }
+    if (!dt::ParseOptionsOrSay(argc, argv, options, exitCode)) return exitCode;
     dt::AssetsFolder assets = dt::FindAssetsFolder(dt::AssetsSearch::ForThisProcess(options.assetsDir));
     if (!assets.found()) {
         std::fprintf(stderr, "dinothaw: %s\n", assets.Error().c_str());

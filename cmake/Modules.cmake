@@ -26,6 +26,9 @@ endfunction()
 function(dt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
     -Wno-missing-field-initializers)  # designated initialisers leave defaults on purpose
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   if(DT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -41,8 +41,10 @@ Sequence FlyingCoin::Fly() {
     CoinBurst& spreader = *burst;
     transform().SetParent(&spreader.transform(), true);
     // An empty range (reach 0) gives its lower bound, so such a burst stays put.
-    Vec3 offset(Random::Range(-spreader.spreadRangeX, spreader.spreadRangeX),
-                Random::Range(-spreader.spreadRangeY, spreader.spreadRangeY), 0.0f);
+    // Drawn one after the other (y first): a call's arguments come in the compiler's order.
+    float y = Random::Range(-spreader.spreadRangeY, spreader.spreadRangeY);
+    float x = Random::Range(-spreader.spreadRangeX, spreader.spreadRangeX);
+    Vec3 offset(x, y, 0.0f);
     spreadPoint_ = transform().localPosition() + offset;
 
     co_await Wait(flightTime);

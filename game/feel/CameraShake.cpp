@@ -15,7 +15,9 @@ namespace {
 // cosmetic stream so a shake leaves the game's sequence alone.
 Vec3 InsideUnitSphere(RandomStream& random) {
     for (;;) {
-        Vec3 p(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+        // Drawn one after the other (z first): a call's arguments come in the compiler's order.
+        float z = random.Range(-1.0f, 1.0f), y = random.Range(-1.0f, 1.0f), x = random.Range(-1.0f, 1.0f);
+        Vec3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

@@ -13,7 +13,7 @@ void JoystickGate::Reflect(Fields<JoystickGate>& f) {
 
 void JoystickGate::LateUpdate() {
     if (!joystick) return;
-    bool open = std::ranges::none_of(panels, [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
+    bool open = std::none_of(panels.begin(), panels.end(), [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
     if (joystick->enabled() != open) joystick->SetEnabled(open);
 }
 

@@ -14,7 +14,8 @@ namespace {
 // their class's registered name.
 bool CarriesMonster(const GameObject& o) {
     for (const auto& c : o.components()) {
-        const ComponentType* t = ComponentTypes::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const ComponentType* t = ComponentTypes::Find(std::type_index(typeid(component)));
         if (t && t->name == "Monster") return true;
     }
     return false;

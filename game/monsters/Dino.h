@@ -17,7 +17,7 @@ class BoxCollider;
 class BreakableIce;
 class FloatingJoystick;
 class JoystickSteering;
-class Material;
+struct Material;
 class MeshRenderer;
 class Monster;
 class RigidBody;

@@ -13,7 +13,7 @@ namespace dt {
 class GameObject;
 class Transform;
 class Collider;
-struct Collision;
+class Collision;
 struct ComponentType;
 
 class Component : public Object {

@@ -205,7 +205,8 @@ struct FieldCodec<R> {
         for (auto& [key, value] : j.items()) {
             ctx.Push(key);
             bool known = false;
-            std::apply([&](const auto&... m) { (ReadMember(m, key, value, v, ctx, known, ok), ...); },
+            // Structured bindings are captured through init-captures (clang takes no other way).
+            std::apply([&, &key = key, &value = value](const auto&... m) { (ReadMember(m, key, value, v, ctx, known, ok), ...); },
                        RecordMembers<R>::members);
             if (!known) {
                 ctx.Error("unknown member; one of:" + MemberNames());

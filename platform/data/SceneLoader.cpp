@@ -29,7 +29,7 @@ public:
             return nullptr;
         }
         for (auto& [key, value] : j.items())
-            if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* k) { return key == k; }) ==
+            if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&key = key](const char* k) { return key == k; }) ==
                 std::end(kObjectKeys)) {
                 ctx_.Push(key);
                 ctx_.Error("unknown key");

@@ -78,7 +78,10 @@ std::vector<DVec3> Seeds(const std::vector<Plane>& shape, const DVec3& lo, const
     seeds.reserve(static_cast<size_t>(count));
     for (int attempt = 0; static_cast<int>(seeds.size()) < count && attempt < 400 * count; ++attempt) {
         if (attempt > 0 && attempt % (20 * count) == 0) spacing *= 0.7;
-        DVec3 p = lo + DVec3(random.Next(), random.Next(), random.Next()) * size;
+        // One statement each: the order of a call's arguments is the compiler's
+        // choice, and every build must draw the same point (z first, as before).
+        double z = random.Next(), y = random.Next(), x = random.Next();
+        DVec3 p = lo + DVec3(x, y, z) * size;
         if (!Inside(shape, p, margin)) continue;
         bool crowded = std::any_of(seeds.begin(), seeds.end(), [&](const DVec3& s) { return glm::length(s - p) < spacing; });
         if (!crowded) seeds.push_back(p);

@@ -1,5 +1,7 @@
 #include "platform/services/AtomicFile.h"
 
+#include "platform/services/BrowserStorage.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -61,6 +63,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         ::fsync(dir);
         ::close(dir);
     }
+    NoteDataFolderChanged();
     return true;
 }
 

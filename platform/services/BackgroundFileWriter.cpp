@@ -1,6 +1,7 @@
 #include "platform/services/BackgroundFileWriter.h"
 
 #include "platform/services/AtomicFile.h"
+#include "platform/services/Threading.h"
 
 #include <utility>
 
@@ -18,6 +19,13 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 }
 
 uint64_t BackgroundFileWriter::Write(std::string& content) {
+    if (!kHasThreads) {  // written at once, on the caller's thread
+        std::swap(content, writing_);
+        std::string error;
+        bool ok = WriteFileAtomically(path_, writing_, error);
+        Finished(++issued_, ok, std::move(error));
+        return issued_;
+    }
     uint64_t ticket;
     {
         std::lock_guard lock(mutex_);
@@ -57,13 +65,17 @@ void BackgroundFileWriter::Run() {
         std::string error;
         bool ok = WriteFileAtomically(path_, writing_, error);
         lock.lock();
-        result_.ticket = ticket;
-        result_.ok = ok;
-        result_.error = std::move(error);
-        hasResult_ = true;
-        finished_ = ticket;
+        Finished(ticket, ok, std::move(error));
         idle_.notify_all();
     }
+}
+
+void BackgroundFileWriter::Finished(uint64_t ticket, bool ok, std::string error) {
+    result_.ticket = ticket;
+    result_.ok = ok;
+    result_.error = std::move(error);
+    hasResult_ = true;
+    finished_ = ticket;
 }
 
 }  // namespace dt

@@ -2,7 +2,8 @@
 // frame that hands over new content never waits for the disk. Only the newest
 // content matters: content handed over while a write is under way replaces
 // any that is still waiting. The thread starts with the first write and
-// finishes what is waiting before it ends.
+// finishes what is waiting before it ends. Without threads (the web build)
+// each write happens at once, in Write.
 #pragma once
 
 #include <condition_variable>
@@ -37,6 +38,8 @@ public:
 
 private:
     void Run();
+    // Records the outcome of a write; with the mutex held where there is a thread.
+    void Finished(uint64_t ticket, bool ok, std::string error);
 
     std::string path_;
     std::mutex mutex_;

@@ -1,6 +1,7 @@
 #include "platform/services/DataFolder.h"
 
 #include "platform/core/Engine.h"
+#include "platform/services/BrowserStorage.h"
 
 #include <cerrno>
 #include <cstring>
@@ -50,7 +51,9 @@ DataFile DataFolder::OpenFile(const std::string& path, int flags, const char* wh
 }
 
 DataFile DataFolder::Create(const std::string& path, std::string& error) {
-    return OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, "cannot create", error);
+    DataFile file = OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, "cannot create", error);
+    if (file.IsOpen()) NoteDataFolderChanged();
+    return file;
 }
 
 DataFile DataFolder::Open(const std::string& path, std::string& error) {
@@ -63,6 +66,7 @@ bool DataFolder::Delete(const std::string& path, std::string& error) {
         error = Describe("cannot delete", path);
         return false;
     }
+    NoteDataFolderChanged();
     return true;
 }
 

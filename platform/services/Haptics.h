@@ -1,10 +1,12 @@
-// Preset vibration patterns. On a phone they drive the device's haptics; on
-// the desktop they go to the trace as "haptic" events whose type is the
+// Preset vibration patterns. In a phone's browser they drive
+// navigator.vibrate (after the page's first touch, as browsers require);
+// everywhere they go to the trace as "haptic" events whose type is the
 // preset's name. Whether haptics count as supported is a setting: on in
-// headless runs, off in a window, DT_HAPTICS=1 or 0 in the environment
-// overrides both, and SetSupported changes it for the running engine.
-// Whether the player wants them is another matter: SetEnabled(false) (the
-// vibration setting) silences every pattern, supported or not.
+// headless runs and in a browser that can vibrate, off in a desktop window,
+// DT_HAPTICS=1 or 0 in the environment overrides these, and SetSupported
+// changes it for the running engine. Whether the player wants them is another
+// matter: SetEnabled(false) (the vibration setting) silences every pattern,
+// supported or not.
 #pragma once
 
 #include "platform/core/Engine.h"

@@ -1,5 +1,7 @@
 #include "platform/services/WorkerPool.h"
 
+#include "platform/services/Threading.h"
+
 #include <algorithm>
 
 #ifdef __linux__
@@ -41,7 +43,7 @@ std::shared_ptr<const WorkerPool::Job> WorkerPool::Run(std::function<void()> wor
     bool stopped;
     {
         std::lock_guard lock(mutex_);
-        stopped = stopping_;
+        stopped = stopping_ || !kHasThreads;
         if (!stopped) {
             job->work_ = std::move(work);
             queue_.push_back(job);
@@ -50,7 +52,7 @@ std::shared_ptr<const WorkerPool::Job> WorkerPool::Run(std::function<void()> wor
         }
     }
     if (stopped) {
-        work();  // after shutdown the work runs at once, on the caller's thread
+        work();  // after shutdown, or without threads, the work runs at once on the caller's thread
         job->done_ = true;
         return job;
     }

@@ -1,7 +1,8 @@
 // A few worker threads for heavy load-time work that touches no scene data
 // (fracture pieces). Work is handed over with everything it needs and hands
 // back plain data; the main thread waits on a job before it uses the result.
-// The pool's threads start with the first job and end with the engine.
+// The pool's threads start with the first job and end with the engine; a build
+// without threads (the web build) runs each job at once, in Run.
 #pragma once
 
 #include "platform/core/Engine.h"
