@@ -41,7 +41,13 @@ bool BrowserRunner::Start(std::string& error) {
     Trace::SetSink([](std::string_view line) { dt_trace_line(line.data(), static_cast<int>(line.size())); });
     engine_ = std::make_unique<Engine>(MakeEngineConfig(options_, false));
     auto drawing = std::make_unique<RenderSystem>(*renderer_);
-    drawing->windowFrame = [this](int& w, int& h) { canvas_->FramebufferSize(w, h); };
+    // The page shapes the canvas as the game's view: it is the whole of it.
+    drawing->windowView = [this] {
+        PixelRect view;
+        canvas_->FramebufferSize(view.width, view.height);
+        return view;
+    };
+    drawing->windowSamples = 0;  // the canvas's own antialiasing, where the browser gives it
     engine_->AddSystem(std::move(drawing));
     if (options_.autoplay) {
         auto player = std::make_unique<AutoPlayer>(options_.LevelsToPlay(false));
