@@ -40,7 +40,7 @@ HintBoard::Hint HintBoard::Wanted() {
     ran = ran || player->Running();
     dug = dug || player->Swinging();
     if (!dug && player->blockAhead()) return Hint::Dig;
-    if (player->CarriedCount() > 0 && !player->InWallZone()) return Hint::Wall;
+    if (player->BringsCubesToTheWall()) return Hint::Wall;
     return ran ? Hint::None : Hint::Run;
 }
 

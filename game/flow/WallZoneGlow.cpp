@@ -31,8 +31,8 @@ void WallZoneGlow::Awake() {
 void WallZoneGlow::Update() {
     const Player* player = Player::Instance();
     const LevelOutcome* outcome = LevelOutcome::Instance();
-    const bool carrying = player && player->CarriedCount() > 0 && !player->InWallZone();
-    const bool wanted = carrying && PlayState::Is(GameState::Play) && !(outcome && outcome->Decided());
+    const bool wanted = player && player->BringsCubesToTheWall() && PlayState::Is(GameState::Play) &&
+                        !(outcome && outcome->Decided());
     if (wanted != lit) Light(wanted);
     if (!lit) return;
     const float wave = 0.5f + 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * pulseRate * Time::timeF());

@@ -164,6 +164,11 @@ void Player::FixedUpdate() {
     if (inWallZone && readyToLay) LayAfterAStep(wall);
 }
 
+bool Player::BringsCubesToTheWall() const {
+    const WallZone* zone = WallZone::Current();
+    return !carried.empty() && !inWallZone && zone && !zone->freeSlots().empty();
+}
+
 IceBlock* Player::FindBlockAhead() const {
     RaycastHit hit;
     if (!Physics::Raycast(transform().position(), transform().forward(), hit, digReach, kDigLayerMask)) return nullptr;

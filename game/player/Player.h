@@ -53,6 +53,9 @@ public:
     bool Running() const { return running; }
     bool Swinging() const { return swinging; }
     bool InWallZone() const { return inWallZone; }
+    // Cubes on the back, the character outside the wall zone, and room in the
+    // wall for them: the moment to show the way to the zone.
+    bool BringsCubesToTheWall() const;
     // The block the swing under way digs, or null.
     IceBlock* blockBeingDug() const { return blockBeingDug_.Get(); }
     // While running: the block straight ahead within reach, the one a stop

@@ -9,6 +9,7 @@
 #include "game/levels/GameState.h"
 #include "game/levels/LevelOutcome.h"
 #include "game/player/Player.h"
+#include "game/wall/WallZone.h"
 #include "platform/core/Time.h"
 #include "tests/support/GameRun.h"
 
@@ -149,6 +150,19 @@ TEST_P(Hints, OneAtATimeEachForItsMomentThroughALevel) {
     LetGo();
     player.AddHiddenCube();
     Frame();
+    Frame();
+    ExpectShown(Hint::Wall);
+    // A full wall has no room for them: nothing sends the character there.
+    WallZone& zone = *WallZone::Current();
+    std::vector<GameObject*> fillers;
+    while (!zone.freeSlots().empty()) {
+        fillers.push_back(player.gameObject().scene().CreateObject("Filler"));
+        zone.Lay(Ref<GameObject>(fillers.back()));
+    }
+    Frame();
+    EXPECT_FALSE(Shows(Hint::Wall)) << "the wall hint for a full wall";
+    EXPECT_FALSE(Lit()) << "the zone lit for a full wall";
+    for (size_t i = 0; i < fillers.size(); ++i) zone.ClaimTop();
     Frame();
     ExpectShown(Hint::Wall);
     for (LevelOutcome& outcome = *LevelOutcome::Instance(); outcome.PiecesLeft() > 0;) outcome.CountPiece();
