@@ -14,7 +14,8 @@
 // (bench/support/PlainBulletPile.h), in the same iteration. On a busy machine
 // a frame's wall time catches other processes' turns, so the busiest second
 // is also found by the process's CPU time (its worker threads included).
-// Each frame's heap allocations are counted too. BM_Level3Drawn: the same game drawn
+// Each frame's heap allocations are counted too. BM_Level3BusiestSecond: that
+// second alone, replayed many times, for steadier figures. BM_Level3Drawn: the same game drawn
 // every frame at the phone's 540 x 960 on whatever EGL gives; with Mesa's
 // llvmpipe and LP_NUM_THREADS=2 (the default here, unless set) this is the
 // software floor, where the goal is 60 frames a second.
@@ -264,6 +265,70 @@ void BM_Level3Headless(benchmark::State& state) {
     Play(state, [](Engine&) {}, false, true);
 }
 
+// The CPU time of the second of game time that starts at frame `start`, in
+// a fresh replay up to its end.
+double SecondCpu(const Touches& touches, size_t start) {
+    auto engine = StartLevel3();
+    if (!engine) return 0.0;
+    double cpu = 0.0;
+    for (size_t f = 0; f < std::min(start + kFramesPerSecond, touches.size()); ++f) {
+        Feed(touches[f]);
+        const double cpuStart = ProcessCpuClock();
+        engine->Tick(kFrame);
+        if (f >= start) cpu += ProcessCpuClock() - cpuStart;
+    }
+    return cpu;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The busiest second (by CPU) alone, timed again in fresh replays of the
+// same game, each beside its floor. On a shared machine the same second's
+// CPU time swings by half from one replay to the next, so the medians over
+// many replays are the figures to compare change by change.
+void BM_Level3BusiestSecond(benchmark::State& state) {
+    const Touches& touches = BotTouches();
+    if (touches.empty()) {
+        state.SkipWithError("the bot did not win level 3");
+        return;
+    }
+    // Where it lies: by each frame's least CPU time over a few replays, which
+    // a busy machine disturbs least.
+    std::vector<double> least;
+    for (int pass = 0; pass < 3; ++pass) {
+        FrameCosts costs;
+        auto engine = StartLevel3();
+        if (!engine || !Replay(*engine, touches, costs)) {
+            state.SkipWithError("the replayed game did not end in the win");
+            return;
+        }
+        if (least.empty()) least = costs.cpuSeconds;
+        for (size_t i = 0; i < least.size(); ++i) least[i] = std::min(least[i], costs.cpuSeconds[i]);
+    }
+    const Busiest busiest = FindBusiest(least);
+    const size_t start = static_cast<size_t>(std::lround(busiest.at * kFramesPerSecond));
+    std::vector<double> ours, floors;
+    for (auto _ : state) {
+        ours.push_back(SecondCpu(touches, start));
+        state.SetIterationTime(ours.back());
+        floors.push_back(PlainBulletSecond(touches, busiest.at, state));
+    }
+    const double oursMedian = Median(ours), floorMedian = Median(floors);
+    std::printf("simulation, second at %.2f s, median of %zu replays (CPU): ours %.2f ms (%.0fx real time, fastest "
+                "%.2f ms), plain Bullet %.2f ms, ratio %.2f\n",
+                busiest.at, ours.size(), oursMedian * 1e3, 1.0 / oursMedian,
+                *std::min_element(ours.begin(), ours.end()) * 1e3, floorMedian * 1e3, oursMedian / floorMedian);
+    state.counters["busiest_cpu_at_s"] = busiest.at;
+    state.counters["x_realtime_median"] = 1.0 / oursMedian;
+    state.counters["x_realtime_fastest"] = 1.0 / *std::min_element(ours.begin(), ours.end());
+    state.counters["median_ms"] = oursMedian * 1e3;
+    state.counters["floor_median_ms"] = floorMedian * 1e3;
+    state.counters["ratio_to_floor"] = oursMedian / floorMedian;
+}
+
 void BM_Level3Drawn(benchmark::State& state) {
     bench::OffscreenDrawing drawing(state, kDrawWidth, kDrawHeight, static_cast<int>(state.range(0)));
     if (!drawing.ok()) return;
@@ -405,6 +470,8 @@ void BM_Level3FrameAt(benchmark::State& state) {
 
 // The busiest second's wall time is the iteration's time.
 BENCHMARK(BM_Level3Headless)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Each iteration is one fresh replay up to the end of the busiest second.
+BENCHMARK(BM_Level3BusiestSecond)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 // Seconds into the level: early digging, digging, the wall fight, the break-out, the ride, the coins paid out.
 BENCHMARK(BM_Level3FrameAt)->Arg(6)->Arg(20)->Arg(45)->Arg(63)->Arg(76)->Arg(81)->ArgName("second")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Level3Drawn)->Arg(0)->Arg(4)->ArgName("samples")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
