@@ -10,6 +10,7 @@
 #include "platform/render/gl/RenderSystem.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
+#include "platform/ui/DefaultFont.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,6 +88,8 @@ bool WindowRunner::Run(int& exitCode, std::string& error) {
         return true;
     }
     const double startedAt = Seconds(Clock::now()) - (options_.startUpTime ? ProcessAge() : 0.0);
+    // The first frame's texts need it; the window takes the main thread meanwhile.
+    DefaultFont::BuildEarly();
     std::unique_ptr<Window> window = Window::Open(kWidth, kHeight, "Dino Thaw", error);
     if (!window) return false;
     const double windowAt = Seconds(Clock::now());

@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/gl/OffscreenContext.h"
+#include "platform/ui/DefaultFont.h"
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -49,6 +50,7 @@ long long Now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Cl
 // The child: the game's start as in the window, until the play scene has been drawn.
 int StartTheGame(const std::string& dataDir) {
     setenv("LP_NUM_THREADS", "2", 0);
+    DefaultFont::BuildEarly();
     std::string error;
     auto context = OffscreenContext::Create(GlApi::Desktop33, error);
     if (!context) {
