@@ -93,7 +93,7 @@ bool WindowRunner::Run(int& exitCode, std::string& error) {
     std::unique_ptr<Window> window = Window::Open(kWidth, kHeight, "Dino Thaw", error);
     if (!window) return false;
     const double windowAt = Seconds(Clock::now());
-    Renderer renderer(GlApi::Desktop33);
+    Renderer renderer(GlApi::Desktop33, Renderer::Programs::SpritesFirst);
     if (!renderer.ok()) {
         error = "the shaders do not build on this GL: " + renderer.error();
         return false;

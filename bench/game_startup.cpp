@@ -57,7 +57,7 @@ int StartTheGame(const std::string& dataDir) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    Renderer renderer(GlApi::Desktop33);
+    Renderer renderer(GlApi::Desktop33, Renderer::Programs::SpritesFirst);
     RenderTarget target;
     if (!renderer.ok() || !target.Resize(kWidth, kHeight, kSamples)) return 1;
     Options options;
