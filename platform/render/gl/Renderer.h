@@ -36,10 +36,10 @@ struct RenderStats {
 class Renderer {
 public:
     // What is built before the first frame. A window's first frame (the
-    // loading screen's) draws sprites alone, and a start on a software
-    // rasteriser spends some 20 ms (a fresh shader cache: 250 ms) on programs
-    // and code it does not need: SpritesFirst builds the sprite programs
-    // only, and the rest when the first surface is drawn or at the next draw.
+    // loading screen's) draws sprites alone; on a software rasteriser the
+    // programs and code it does not need cost it some 10 ms, and with a fresh
+    // shader cache some 250 ms. SpritesFirst builds the sprite programs only,
+    // and the rest when the first surface is drawn or at the next draw.
     enum class Programs { AllNow, SpritesFirst };
     explicit Renderer(GlApi api, Programs build = Programs::AllNow);
     ~Renderer();
