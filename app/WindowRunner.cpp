@@ -10,6 +10,7 @@
 #include "platform/render/gl/RenderSystem.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
+#include "platform/ui/DefaultFont.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,10 +88,12 @@ bool WindowRunner::Run(int& exitCode, std::string& error) {
         return true;
     }
     const double startedAt = Seconds(Clock::now()) - (options_.startUpTime ? ProcessAge() : 0.0);
+    // The first frame's texts need it; the window takes the main thread meanwhile.
+    DefaultFont::BuildEarly();
     std::unique_ptr<Window> window = Window::Open(kWidth, kHeight, "Dino Thaw", error);
     if (!window) return false;
     const double windowAt = Seconds(Clock::now());
-    Renderer renderer(GlApi::Desktop33);
+    Renderer renderer(GlApi::Desktop33, Renderer::Programs::SpritesFirst);
     if (!renderer.ok()) {
         error = "the shaders do not build on this GL: " + renderer.error();
         return false;

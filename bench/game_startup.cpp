@@ -10,6 +10,11 @@
 // and frames paced to 60 a second, each drawn at 540 x 960 with 4x
 // multisampling. The child tells the times it reached each frame; both
 // clocks are the system's monotonic clock.
+//
+// The floor, started in turn with the game in each iteration: the least a
+// program can do to show a first picture there: the same context and
+// multisampled target, one program, one triangle over the whole picture,
+// and a wait until it is drawn.
 #include "app/Options.h"
 #include "bench/support/EveryFrameDrawing.h"
 #include "platform/core/Engine.h"
@@ -17,6 +22,9 @@
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/gl/OffscreenContext.h"
+#include "platform/render/gl/RenderTarget.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/ui/DefaultFont.h"
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -40,6 +48,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kChildFlag = "--start-up-child";
+constexpr const char* kFloorFlag = "--start-up-floor-child";
 constexpr int kWidth = 540, kHeight = 960, kSamples = 4;
 constexpr float kLongestFrame = 0.1f;
 constexpr double kGiveUp = 10.0;  // seconds
@@ -49,13 +58,14 @@ long long Now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Cl
 // The child: the game's start as in the window, until the play scene has been drawn.
 int StartTheGame(const std::string& dataDir) {
     setenv("LP_NUM_THREADS", "2", 0);
+    DefaultFont::BuildEarly();
     std::string error;
     auto context = OffscreenContext::Create(GlApi::Desktop33, error);
     if (!context) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    Renderer renderer(GlApi::Desktop33);
+    Renderer renderer(GlApi::Desktop33, Renderer::Programs::SpritesFirst);
     RenderTarget target;
     if (!renderer.ok() || !target.Resize(kWidth, kHeight, kSamples)) return 1;
     Options options;
@@ -86,12 +96,46 @@ int StartTheGame(const std::string& dataDir) {
     return playDrawn ? 0 : 1;
 }
 
+constexpr const char* kFloorVertex = R"(
+const vec2 kCorners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+void main() { gl_Position = vec4(kCorners[gl_VertexID], 0.0, 1.0); }
+)";
+constexpr const char* kFloorFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.62, 0.85, 1.0, 1.0); }
+)";
+
+// The floor's child: a first picture and nothing else.
+int DrawOnePicture() {
+    setenv("LP_NUM_THREADS", "2", 0);
+    std::string error;
+    auto context = OffscreenContext::Create(GlApi::Desktop33, error);
+    RenderTarget target;
+    ShaderProgram program;
+    if (!context || !target.Resize(kWidth, kHeight, kSamples) ||
+        !program.Build(GlApi::Desktop33, "floor", kFloorVertex, kFloorFragment, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glViewport(0, 0, kWidth, kHeight);
+    program.Use();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    const long long drawn = Now();
+    std::printf("%lld %lld\n", drawn, drawn);
+    return 0;
+}
+
 struct StartTimes {
     double loading = 0.0, play = 0.0;  // seconds from the start of the process
 };
 
 // Starts the child and reads its times; false when it failed.
-bool TimeOneStart(const std::string& dataDir, StartTimes& out) {
+bool TimeOneStart(const char* childFlag, const std::string& dataDir, StartTimes& out) {
     std::filesystem::remove_all(dataDir);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return false;
@@ -99,7 +143,7 @@ bool TimeOneStart(const std::string& dataDir, StartTimes& out) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string(), flag = kChildFlag, dir = dataDir;
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string(), flag = childFlag, dir = dataDir;
     char* argv[] = {self.data(), flag.data(), dir.data(), nullptr};
     pid_t child = 0;
     const long long spawned = Now();
@@ -122,13 +166,14 @@ bool TimeOneStart(const std::string& dataDir, StartTimes& out) {
 // Iteration time: to the first frame of the play scene.
 void BM_StartUp(benchmark::State& state) {
     const std::string dataDir = (std::filesystem::temp_directory_path() / "dinothaw-bench-start-up").string();
-    double loading = 0.0, play = 0.0, worstLoading = 0.0, worstPlay = 0.0;
+    double loading = 0.0, play = 0.0, worstLoading = 0.0, worstPlay = 0.0, floor = 0.0;
     for (auto _ : state) {
-        StartTimes t;
-        if (!TimeOneStart(dataDir, t)) {
-            state.SkipWithError("the game did not start in the child process");
+        StartTimes t, least;
+        if (!TimeOneStart(kChildFlag, dataDir, t) || !TimeOneStart(kFloorFlag, dataDir, least)) {
+            state.SkipWithError("the game or the floor did not start in the child process");
             return;
         }
+        floor += least.loading;
         state.SetIterationTime(t.play);
         loading += t.loading;
         play += t.play;
@@ -140,6 +185,8 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["to_play_frame_s"] = play / n;
     state.counters["worst_loading_frame_s"] = worstLoading;
     state.counters["worst_play_frame_s"] = worstPlay;
+    state.counters["floor_first_frame_s"] = floor / n;
+    state.counters["loading_frame_ratio"] = floor > 0.0 ? loading / floor : 0.0;
 }
 BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -147,6 +194,7 @@ BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == kChildFlag) return StartTheGame(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == kFloorFlag) return DrawOnePicture();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/DefaultFont.h"
 #include "platform/ui/DynamicJoystick.h"
 #include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/Font.h"
@@ -297,7 +298,7 @@ const Font* UiSystem::DefaultFont() {
     if (!fontTried_) {
         fontTried_ = true;
         std::string error;
-        defaultFont_ = Font::FromFile(DT_DEFAULT_FONT, error);
+        defaultFont_ = DefaultFont::Take(error);
         if (!defaultFont_) Log::Error("UI: " + error + "; texts without a font are not drawn");
     }
     return defaultFont_.get();

@@ -1,6 +1,6 @@
 // What the renderer draws: a reference picture, batching, blending order,
-// material swaps, shadows, screen UI out of its plane, both GL dialects, and
-// screenshots from the render system.
+// material swaps, shadows, screen UI out of its plane, both GL dialects,
+// programs built after the first frame, and screenshots from the render system.
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
@@ -267,6 +267,27 @@ TEST_F(Drawing, ShadersBuildForGlAndGles) {
         }
     }
     context_->MakeCurrent();
+}
+
+TEST_F(Drawing, ProgramsBuiltAfterASpritesOnlyFirstFrameDrawTheSamePicture) {
+    LoadFile("RenderTiny");
+    Frames(1);
+    const Texture expected = Shot(64, 64);
+    for (bool spritesOnlyFirst : {true, false}) {
+        SCOPED_TRACE(spritesOnlyFirst ? "a frame of sprites first" : "surfaces from the first frame");
+        renderer_ = std::make_unique<Renderer>(GlApi::Desktop33, Renderer::Programs::SpritesFirst);
+        ASSERT_TRUE(renderer_->ok()) << renderer_->error();
+        if (spritesOnlyFirst) {
+            Load(R"({"objects": [{"name": "Camera", "components": [{"type": "Camera"}]}]})");
+            Frames(1);
+            Shot(64, 64);
+            LoadFile("RenderTiny");
+            Frames(1);
+        }
+        Texture shot = Shot(64, 64);
+        EXPECT_TRUE(renderer_->ok()) << renderer_->error();
+        EXPECT_EQ(shot.pixels, expected.pixels) << "shadows and surfaces as with every program built at once";
+    }
 }
 
 namespace {

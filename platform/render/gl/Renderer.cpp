@@ -1,5 +1,6 @@
 #include "platform/render/gl/Renderer.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -37,8 +38,7 @@ bool SameBatch(const auto& a, const auto& b) {
 
 }  // namespace
 
-Renderer::Renderer(GlApi api) : api_(api) {
-    if (!shadow_.Build(api, "shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error_)) return;
+Renderer::Renderer(GlApi api, Programs build) : api_(api) {
     for (int mode = 0; mode < ShaderSources::kSpriteModeCount; ++mode) {
         SpriteProgram& p = sprites_[mode];
         std::string define = std::string("#define ") + ShaderSources::SpriteModeDefine(ShaderSources::SpriteMode(mode)) + "\n";
@@ -49,10 +49,7 @@ Renderer::Renderer(GlApi api) : api_(api) {
         p.tint = p.program.Uniform("uScreenTint");
         p.outline = p.program.Uniform("uOutline");
     }
-    // The plainest and the fullest surface programs: every line of the scene shader compiles.
-    if (!Variant(0, &error_)) return;
-    Variant((1 << ShaderSources::kFeatureCount) - 1, &error_);
-    shadowViewProj_ = shadow_.Uniform("uLightViewProj");
+    if (build == Programs::AllNow && !BuildSurfacePrograms()) return;
 
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &spriteBuffer_);
@@ -69,9 +66,11 @@ Renderer::Renderer(GlApi api) : api_(api) {
     glBindVertexArray(0);
 
     const bool software = IsSoftwareRasteriser();
+    software_ = software;
     pipelineShadows = software;
     gpu_.blendMipLevels = !software;
-    spriteWarmUpPending_ = software;
+    spriteWarmUpPending_ = software && build == Programs::AllNow;
+    if (build == Programs::SpritesFirst) startUp_ = StartUp::FirstDraw;
     warmUpCracks_ = software;
     crackWarmed_.assign(2 << ShaderSources::kFeatureCount, false);
     for (int k = 0; k < 2; ++k) {
@@ -90,6 +89,25 @@ Renderer::Renderer(GlApi api) : api_(api) {
     instances_.reserve(8192);  // the shadow pass has instances of its own
 }
 
+bool Renderer::BuildSurfacePrograms() {
+    if (!shadow_.Build(api_, "shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error_)) return false;
+    shadowViewProj_ = shadow_.Uniform("uLightViewProj");
+    return Variant(0, &error_) && Variant((1 << ShaderSources::kFeatureCount) - 1, &error_);
+}
+
+void Renderer::FinishStartUp() {
+    if (startUp_ == StartUp::FirstDraw && MeshRenderer::Active().empty()) {
+        startUp_ = StartUp::NextDraw;  // nothing but sprites: the first picture shows without the rest
+        return;
+    }
+    startUp_ = StartUp::Done;
+    if (!BuildSurfacePrograms()) {
+        Log::Error("the shaders do not build on this GL: " + error_);
+        return;
+    }
+    spriteWarmUpPending_ = software_;
+}
+
 Renderer::~Renderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (spriteBuffer_) glDeleteBuffers(1, &spriteBuffer_);
@@ -99,7 +117,9 @@ Renderer::~Renderer() {
 void Renderer::Draw(GLuint framebuffer, const PixelRect& view) {
     const int width = view.width, height = view.height;
     stats_ = {};
-    if (!ok() || width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return;
+    if (startUp_ != StartUp::Done) FinishStartUp();
+    if (!ok()) return;
     gpu_.FreeReleased();
     const Camera* camera = Camera::main();
     float aspect = static_cast<float>(width) / static_cast<float>(height);

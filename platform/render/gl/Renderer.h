@@ -35,7 +35,13 @@ struct RenderStats {
 
 class Renderer {
 public:
-    explicit Renderer(GlApi api);
+    // What is built before the first frame. A window's first frame (the
+    // loading screen's) draws sprites alone; on a software rasteriser the
+    // programs and code it does not need cost it some 10 ms, and with a fresh
+    // shader cache some 250 ms. SpritesFirst builds the sprite programs only,
+    // and the rest when the first surface is drawn or at the next draw.
+    enum class Programs { AllNow, SpritesFirst };
+    explicit Renderer(GlApi api, Programs build = Programs::AllNow);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -102,6 +108,11 @@ private:
     void DrawSurfaces(const std::vector<Batch>& batches, bool blended);
     void WarmUpCracks(const std::vector<Batch>& batches, bool blended);
     void DrawBatch(const Batch& b);
+    // The shadow program, and the plainest and the fullest surface programs:
+    // every line of the scene shader compiles. False with error_ set.
+    bool BuildSurfacePrograms();
+    // Of a start with SpritesFirst: builds what it left, when it is needed.
+    void FinishStartUp();
     // False: its program did not build. extraFeatures are compiled in besides the material's own.
     bool SetMaterial(const Material& m, bool blended, int extraFeatures = 0);
     void DrawSprites(const Camera* camera, const Mat4& viewProj, int width, int height);
@@ -125,9 +136,12 @@ private:
     // Software rasterisers build machine code the first time a draw uses a
     // new mix of program, texture kind and state: up to 100 ms, on the frame
     // a panel first shows a new kind of sprite. The first frame with sprites
-    // builds the usual mixes with a triangle that covers no pixel, using
+    // (with SpritesFirst, the draw that builds the rest) builds the usual
+    // mixes with a triangle that covers no pixel, using
     // textures of both kinds (sides a power of two or not).
     bool spriteWarmUpPending_ = false;
+    bool software_ = false;
+    enum class StartUp { Done, FirstDraw, NextDraw } startUp_ = StartUp::Done;
     Texture warmUpTextures_[2];
     // Likewise ice that is not cracked yet: the program and code for its
     // first crack (about 15 ms) are built when it is first drawn whole, by
