@@ -124,8 +124,10 @@ bool WindowRunner::Run(int& exitCode, std::string& error) {
     const double sceneAt = Seconds(Clock::now());
 
     WindowLoop loop;
+    // The 3D programs are built after the first picture; a GL that cannot build them ends the window.
     loop.stopWhen = [&] {
-        return (bot && bot->finished()) || (options_.until >= 0 && Time::unscaledTime() >= options_.until);
+        return !renderer.ok() || (bot && bot->finished()) ||
+               (options_.until >= 0 && Time::unscaledTime() >= options_.until);
     };
     if (options_.startUpTime) {
         loop.onFirstFrame = [&] {
@@ -143,6 +145,11 @@ bool WindowRunner::Run(int& exitCode, std::string& error) {
     // The player sees the window go at once; the saving and freeing happen behind it.
     window->Hide();
     engine.Shutdown();
+    if (!renderer.ok()) {
+        std::fprintf(stderr, "dinothaw: the shaders do not build on this GL: %s\n", renderer.error().c_str());
+        exitCode = 1;
+        return true;
+    }
     exitCode = drawing.screenshotsFailed() > 0 ? 3 : 0;
     return true;
 }

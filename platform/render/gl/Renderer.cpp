@@ -1,6 +1,5 @@
 #include "platform/render/gl/Renderer.h"
 
-#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -101,10 +100,7 @@ void Renderer::FinishStartUp() {
         return;
     }
     startUp_ = StartUp::Done;
-    if (!BuildSurfacePrograms()) {
-        Log::Error("the shaders do not build on this GL: " + error_);
-        return;
-    }
+    if (!BuildSurfacePrograms()) return;  // ok() turns false: the window's owner says why and ends
     spriteWarmUpPending_ = software_;
 }
 
