@@ -31,6 +31,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Light.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/services/PreferenceStore.h"
@@ -392,18 +393,26 @@ void BM_Level3FrameAt(benchmark::State& state) {
         return;
     }
     const size_t frames = std::min(touches.size(), static_cast<size_t>(state.range(0) * kFramesPerSecond));
-    FrameCosts costs;
-    Replay(*engine, Touches(touches.begin(), touches.begin() + static_cast<std::ptrdiff_t>(frames - 1)), costs);
-    RenderQueue::Current().drawing = true;
-    Replay(*engine, Touches(touches.begin() + static_cast<std::ptrdiff_t>(frames - 1), touches.begin() + static_cast<std::ptrdiff_t>(frames)), costs);
     Renderer& renderer = drawing.renderer();
     RenderTarget& target = drawing.target();
-    // Once untimed: the first drawing builds the programs and the rasteriser's code.
-    renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+    // The last second before the moment is drawn, untimed, as the app draws
+    // it: the renderer then knows what has stood still and what moves, as it
+    // would in play, and the first drawing builds the programs and the
+    // rasteriser's code.
+    const size_t drawnBefore = std::min<size_t>(frames, kFramesPerSecond);
+    FrameCosts costs;
+    Replay(*engine, Touches(touches.begin(), touches.begin() + static_cast<std::ptrdiff_t>(frames - drawnBefore)), costs);
+    for (size_t f = frames - drawnBefore; f < frames; ++f) {
+        RenderQueue::Current().Clear();
+        RenderQueue::Current().drawing = true;
+        Replay(*engine, Touches(touches.begin() + static_cast<std::ptrdiff_t>(f), touches.begin() + static_cast<std::ptrdiff_t>(f + 1)), costs);
+        renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+    }
     glFinish();
     WritePicture(target, "second_" + std::to_string(state.range(0)) + ".png");
     const float coverage = Coverage(target);
-    const int triangles = renderer.stats().triangles;
+    // The floor draws all its triangles every time: ours that stood still in the shadow map count as drawn.
+    const int triangles = renderer.stats().triangles + renderer.stats().stillShadowTriangles;
     bench::MinimalShadowedRenderer floor;
     std::string error;
     // Half the triangles in each of its two passes: as many drawn in all as ours draws.
@@ -421,8 +430,12 @@ void BM_Level3FrameAt(benchmark::State& state) {
     withoutUi.uiVertices.clear();
     withoutUi.uiBatches.clear();
 
-    // Ours, the floor and ours without the UI in turn, so that a busy machine slows all alike.
-    double ours = 0.0, floorSeconds = 0.0, noUi = 0.0, oursCpu = 0.0, floorCpu = 0.0;
+    // And without shadows, to see theirs (the map's drawing and its lookups).
+    Light* sun = Light::main();
+    const bool shadowed = sun && sun->shadows;
+
+    // Ours, the floor, ours without the UI and without shadows in turn, so that a busy machine slows all alike.
+    double ours = 0.0, floorSeconds = 0.0, noUi = 0.0, noShadows = 0.0, oursCpu = 0.0, floorCpu = 0.0;
     auto timed = [](const std::function<void()>& draw, double& wall, double& cpu) {
         const double cpuStart = ProcessCpuClock();
         auto start = std::chrono::steady_clock::now();
@@ -440,6 +453,10 @@ void BM_Level3FrameAt(benchmark::State& state) {
         queue = withoutUi;
         timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, noUi, ignored);
         queue = withUi;
+        if (!shadowed) continue;
+        sun->shadows = false;
+        timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, noShadows, ignored);
+        sun->shadows = true;
     }
     const double n = static_cast<double>(state.iterations());
     // The rasteriser's threads included: steadier than wall time on a busy machine.
@@ -449,12 +466,17 @@ void BM_Level3FrameAt(benchmark::State& state) {
     state.counters["ratio_to_floor"] = ours / floorSeconds;
     state.counters["ratio_to_floor_cpu"] = oursCpu / floorCpu;
     state.counters["ui_share"] = std::max(0.0, 1.0 - noUi / ours);
+    state.counters["ratio_without_ui_to_floor"] = noUi / floorSeconds;
+    state.counters["shadow_share"] = shadowed ? std::max(0.0, 1.0 - noShadows / ours) : 0.0;
     state.counters["coverage"] = coverage;
     std::printf("frame at %lld s: ours %.2f ms (CPU %.2f), floor %.2f ms (CPU %.2f) for %d triangles over %.0f %% "
-                "of the screen, ratio %.2f (CPU %.2f); the UI %.0f %% of ours\n",
+                "of the screen, ratio %.2f (CPU %.2f); the UI %.0f %% of ours, ours without it %.2f ms, ratio %.2f; "
+                "shadows (%s) %.0f %% of ours\n",
                 static_cast<long long>(state.range(0)), ours * 1e3 / n, oursCpu * 1e3 / n, floorSeconds * 1e3 / n,
                 floorCpu * 1e3 / n, triangles, coverage * 100.0, ours / floorSeconds, oursCpu / floorCpu,
-                std::max(0.0, 1.0 - noUi / ours) * 100.0);
+                std::max(0.0, 1.0 - noUi / ours) * 100.0, noUi * 1e3 / n, noUi / floorSeconds,
+                renderer.pipelineShadows ? "pipelined, as the app draws them here" : "drawn before the view",
+                shadowed ? std::max(0.0, 1.0 - noShadows / ours) * 100.0 : 0.0);
     renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);  // for the counters below
     glFinish();
     RenderQueue::Current().Clear();
@@ -466,6 +488,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
     state.counters["sprites"] = renderer.stats().sprites;
     state.counters["triangles"] = renderer.stats().triangles;
     state.counters["shadow_draw_calls"] = renderer.stats().shadowDrawCalls;
+    state.counters["still_shadow_triangles"] = renderer.stats().stillShadowTriangles;
 }
 
 // The busiest second's wall time is the iteration's time.

@@ -13,6 +13,7 @@
 
 #include "platform/data/Assets.h"
 #include "platform/math/Math.h"
+#include "platform/render/CreationOrder.h"
 #include "platform/render/Texture.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ struct Material {
     float crackAmount = 0.0f;     // 0 none … 1 every crack of the texture
 
     std::string path;             // the file it came from, empty when made in code
+    CreationOrder order;          // where its surfaces come in the draw order (a clone gets its own)
 
     bool transparent() const { return opacity < 0.999f; }
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }

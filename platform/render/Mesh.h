@@ -9,6 +9,7 @@
 
 #include "platform/data/Assets.h"
 #include "platform/math/Math.h"
+#include "platform/render/CreationOrder.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,7 @@ struct Mesh {
     std::vector<Submesh> submeshes;  // empty: one submesh of every index
     Bounds bounds;
     uint32_t version = 1;  // bump after changing the data
+    CreationOrder order;   // where its surfaces come in the draw order (a copy gets its own)
 
     // Owned by the GL backend.
     mutable uint32_t gpuId = 0;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 using namespace dt;
@@ -168,6 +169,38 @@ TEST_F(Drawing, PipelinedShadowsTrailByOneFrameAndRedrawAfterACut) {
     Frames(1);
     Texture cut = Shot(96, 96);
     EXPECT_LE(WorstDifference(cut, fresh()), 2);
+}
+
+TEST_F(Drawing, ShadowsOfThingsThatStoodStillFollowWhenTheyMoveOrGo) {
+    // Casters that stand still are drawn once into a picture of their own;
+    // one that then moves or goes must leave it, as a renderer without that
+    // history (which draws every caster) shows.
+    struct Change {
+        const char* name;
+        std::function<void(GameObject&)> apply;
+    };
+    const Change changes[] = {
+        {"moved", [](GameObject& ball) { ball.transform().Translate({0.6f, 0, 0}); }},
+        {"gone", [](GameObject& ball) { ball.SetActive(false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        renderer_ = std::make_unique<Renderer>(GlApi::Desktop33);
+        renderer_->pipelineShadows = false;
+        Scene& s = LoadFile("RenderTiny");
+        Frames(1);
+        Shot(96, 96);
+        Frames(60);  // long enough to count as standing still
+        Texture before = Shot(96, 96);
+        change.apply(*s.Find("Ball"));
+        Frames(1);
+        Texture after = Shot(96, 96);
+        renderer_ = std::make_unique<Renderer>(GlApi::Desktop33);
+        renderer_->pipelineShadows = false;
+        Texture everyCaster = Shot(96, 96);
+        EXPECT_GT(WorstDifference(before, everyCaster), 40) << "the ball's shadow changed";
+        EXPECT_LE(WorstDifference(after, everyCaster), 2);
+    }
 }
 
 TEST_F(Drawing, TheShadowBoxHoldsWhatTheViewSeesBetweenTheHeights) {

@@ -31,6 +31,13 @@ void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 // An item's submesh for the shadow map: all of the mesh's triangles at once.
 constexpr uint32_t kWholeMesh = UINT32_MAX;
 
+// A caster that has stood unmoved for this many frames joins the shadow
+// map's still picture: long enough that a short pause does not redraw it twice.
+constexpr uint64_t kStillAfterFrames = 30;
+// How far ahead in the last drawing's list a renderer is looked for: the
+// list keeps its order, so a few removed renderers shift the rest a little.
+constexpr size_t kHistoryLookAhead = 8;
+
 bool SameBatch(const auto& a, const auto& b) {
     return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material;
 }
@@ -85,6 +92,8 @@ Renderer::Renderer(GlApi api, Programs build) : api_(api) {
     opaqueItems_.reserve(4096);
     shadowItems_.reserve(4096);
     casters_.reserve(4096);
+    casterHistory_.reserve(4096);
+    lastCasterHistory_.reserve(4096);
     instances_.reserve(8192);  // the shadow pass has instances of its own
 }
 
@@ -141,11 +150,16 @@ void Renderer::Draw(GLuint framebuffer, const PixelRect& view) {
             Vec2 heights(std::floor(seenHeights_.x), std::ceil(seenHeights_.y));
             shadowMap_.Fit(*camera, aspect, -lighting.toLight, l->shadowDistance, heights);
             CollectCasters(ViewVolume(shadowMap_.lightViewProj()));
+        } else {
+            shadowItems_.clear();
+            stillShadowItems_.clear();
+            redrawStill_ = false;
         }
         instances_.clear();
         MakeBatches(opaqueItems_, opaque_);
         MakeBatches(blendedItems_, blended_);
         MakeBatches(shadowItems_, shadowBatches_);
+        if (redrawStill_) MakeBatches(stillShadowItems_, stillShadowBatches_);
         pointInstance_ = static_cast<uint32_t>(instances_.size());
         if (warmUpCracks_) instances_.push_back({Mat4(0.0f), Color{}});
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -229,6 +243,9 @@ void Renderer::Collect(const Camera& camera, const ViewVolume& view) {
     opaqueItems_.clear();
     blendedItems_.clear();
     casters_.clear();
+    std::swap(casterHistory_, lastCasterHistory_);
+    casterHistory_.clear();
+    lastHistoryCursor_ = 0;
     seenHeights_ = Vec2(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
     Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     for (MeshRenderer* r : MeshRenderer::Active()) {
@@ -245,7 +262,10 @@ void Renderer::Collect(const Camera& camera, const ViewVolume& view) {
         auto index = static_cast<uint32_t>(models_.size());
         models_.push_back(model);
         tints_.push_back(r->color);
-        if (r->castShadows) casters_.push_back({r->ShadowMesh(), index, centre, radius});
+        if (r->castShadows) {
+            const Mesh* shadowMesh = r->ShadowMesh();
+            casters_.push_back({shadowMesh, index, centre, radius, StandsStill(*r, *shadowMesh, model)});
+        }
         if (!seen) continue;
         seenHeights_ = Vec2(std::min(seenHeights_.x, world.Min().y), std::max(seenHeights_.y, world.Max().y));
         float depth = glm::dot(centre - eye, forward);
@@ -258,10 +278,12 @@ void Renderer::Collect(const Camera& camera, const ViewVolume& view) {
             (blended ? blendedItems_ : opaqueItems_).push_back({mesh, m, static_cast<uint32_t>(s), index, depth});
         }
     }
-    // Opaque: grouped so repeats draw together, near to far within a group. Blended: far to near.
+    // Opaque: grouped so repeats draw together, near to far within a group;
+    // groups in the order their materials and meshes were made, the same in
+    // every run. Blended: far to near.
     std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.material != b.material) return a.material->order.value() < b.material->order.value();
+        if (a.mesh != b.mesh) return a.mesh->order.value() < b.mesh->order.value();
         if (a.submesh != b.submesh) return a.submesh < b.submesh;
         return a.depth < b.depth;  // near first: hidden fragments fail the depth test early
     });
@@ -270,14 +292,36 @@ void Renderer::Collect(const Camera& camera, const ViewVolume& view) {
     });
 }
 
+bool Renderer::StandsStill(const MeshRenderer& r, const Mesh& shadowMesh, const Mat4& model) {
+    CasterPose pose{shadowMesh.order.value(), shadowMesh.version, model};
+    const uint64_t now = Time::frameCount();
+    uint64_t since = now;
+    const size_t end = std::min(lastHistoryCursor_ + kHistoryLookAhead, lastCasterHistory_.size());
+    for (size_t k = lastHistoryCursor_; k < end; ++k) {
+        const CasterHistory& was = lastCasterHistory_[k];
+        if (was.renderer != &r) continue;
+        lastHistoryCursor_ = k + 1;
+        if (was.pose == pose) since = was.since;
+        break;
+    }
+    casterHistory_.push_back({&r, pose, since});
+    return now - since >= kStillAfterFrames;
+}
+
 void Renderer::CollectCasters(const ViewVolume& light) {
     shadowItems_.clear();
+    stillShadowItems_.clear();
     for (const Caster& c : casters_)
-        if (light.Overlaps(c.centre, c.radius)) shadowItems_.push_back({c.mesh, nullptr, kWholeMesh, c.instance, 0.0f});
+        if (light.Overlaps(c.centre, c.radius))
+            (c.still ? stillShadowItems_ : shadowItems_).push_back({c.mesh, nullptr, kWholeMesh, c.instance, 0.0f});
     // Only the mesh matters, whatever the materials.
-    std::sort(shadowItems_.begin(), shadowItems_.end(), [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.instance < b.instance;
-    });
+    for (std::vector<Item>* items : {&shadowItems_, &stillShadowItems_})
+        std::sort(items->begin(), items->end(), [](const Item& a, const Item& b) {
+            return a.mesh != b.mesh ? a.mesh->order.value() < b.mesh->order.value() : a.instance < b.instance;
+        });
+    stillCasters_.clear();
+    for (const Item& it : stillShadowItems_) stillCasters_.push_back({it.mesh->order.value(), it.mesh->version, models_[it.instance]});
+    redrawStill_ = !stillShadowItems_.empty() && (!shadowMap_.StillPictureFits() || stillCasters_ != pictureStillCasters_);
 }
 
 void Renderer::MakeBatches(std::vector<Item>& items, std::vector<Batch>& out) {
@@ -291,14 +335,10 @@ void Renderer::MakeBatches(std::vector<Item>& items, std::vector<Batch>& out) {
 }
 
 void Renderer::DrawShadows() {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
-    glViewport(0, 0, shadowMap_.size(), shadowMap_.size());
+    const int size = shadowMap_.size();
+    glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Casters draw inside a rim of one texel that stays clear: lookups
-    // outside the map clamp to the rim and read as lit.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(1, 1, shadowMap_.size() - 2, shadowMap_.size() - 2);
+    glScissor(1, 1, size - 2, size - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Only the faces turned away from the light: half the work, and lit faces do not shadow themselves.
@@ -310,9 +350,38 @@ void Renderer::DrawShadows() {
     glPolygonOffset(2.0f, 4.0f);
     shadow_.Use();
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(shadowMap_.lightViewProj()));
-    for (const Batch& b : shadowBatches_) {
-        DrawBatch(b);
-        stats_.shadowDrawCalls++;
+    // Casters draw inside a rim of one texel that stays clear: lookups
+    // outside the map clamp to the rim and read as lit.
+    auto drawCasters = [&](GLuint framebuffer, const std::vector<Batch>& batches) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        for (const Batch& b : batches) {
+            DrawBatch(b);
+            stats_.shadowDrawCalls++;
+        }
+    };
+    if (stillShadowItems_.empty()) {
+        drawCasters(shadowMap_.framebuffer(), shadowBatches_);
+    } else {
+        // The nearest depth wins whatever the order, so the still picture and
+        // the moving casters drawn over a copy of it make the same map.
+        if (redrawStill_) {
+            drawCasters(shadowMap_.stillFramebuffer(), stillShadowBatches_);
+            shadowMap_.MarkStillDrawn();
+            pictureStillCasters_ = stillCasters_;
+            redrawStill_ = false;
+        } else {
+            for (const Item& it : stillShadowItems_) stats_.stillShadowTriangles += static_cast<int>(it.mesh->indices.size() / 3);
+        }
+        glDisable(GL_SCISSOR_TEST);  // the copy takes the rim too
+        shadowMap_.CopyStillPicture();
+        glEnable(GL_SCISSOR_TEST);
+        for (const Batch& b : shadowBatches_) {
+            DrawBatch(b);
+            stats_.shadowDrawCalls++;
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);

@@ -22,6 +22,7 @@ namespace dt {
 
 class Camera;
 class Light;
+class MeshRenderer;
 class ViewVolume;
 
 struct RenderStats {
@@ -31,6 +32,7 @@ struct RenderStats {
     int transparent = 0;      // of which blended
     int sprites = 0;          // billboards
     int triangles = 0;        // all drawn, the shadow pass's included
+    int stillShadowTriangles = 0;  // not among them: the shadow map's still casters, copied from their picture
 };
 
 class Renderer {
@@ -91,6 +93,20 @@ private:
         uint32_t instance;  // into models_
         Vec3 centre;
         float radius;
+        bool still;         // unmoved for a while: drawn into the shadow map's still picture
+    };
+    // A caster's shadow as drawn: which mesh, in which version, where.
+    struct CasterPose {
+        uint64_t mesh;
+        uint32_t version;
+        Mat4 model;
+        bool operator==(const CasterPose&) const = default;
+    };
+    // A caster's pose at a drawing and the frame since which it has stood so.
+    struct CasterHistory {
+        const MeshRenderer* renderer;
+        CasterPose pose;
+        uint64_t since;
     };
     struct Lighting {
         Vec3 toLight;
@@ -103,6 +119,8 @@ private:
     void Collect(const Camera& camera, const ViewVolume& view);
     // Of the casters, those that throw a shadow into the light's box.
     void CollectCasters(const ViewVolume& light);
+    // Whether r's shadow has stood as it does now for a while (frames, not drawings).
+    bool StandsStill(const MeshRenderer& r, const Mesh& shadowMesh, const Mat4& model);
     void MakeBatches(std::vector<Item>& items, std::vector<Batch>& out);
     void DrawShadows();
     void DrawSurfaces(const std::vector<Batch>& batches, bool blended);
@@ -158,8 +176,15 @@ private:
     std::vector<Color> tints_;
     std::vector<Item> opaqueItems_, blendedItems_, shadowItems_;
     std::vector<Caster> casters_;
+    std::vector<CasterHistory> casterHistory_, lastCasterHistory_;  // in the active renderers' order
+    size_t lastHistoryCursor_ = 0;
+    // The still casters in the light's box and those the still picture holds;
+    // when they differ, or the box moved, the still picture is drawn again.
+    std::vector<Item> stillShadowItems_;
+    std::vector<CasterPose> stillCasters_, pictureStillCasters_;
+    bool redrawStill_ = false;
     Vec2 seenHeights_{0.0f};  // lowest and highest point of what the view sees (low above high: nothing)
-    std::vector<Batch> opaque_, blended_, shadowBatches_;
+    std::vector<Batch> opaque_, blended_, shadowBatches_, stillShadowBatches_;
     std::vector<Instance> instances_;
     std::vector<UiVertex> spriteVertices_;
     std::vector<uint32_t> billboardOrder_;

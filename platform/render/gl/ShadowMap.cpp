@@ -17,20 +17,13 @@ constexpr float kCasterReach = 60.0f;
 constexpr float kServingDrift = 0.05f;
 // A fit keeps its size until what it must hold outgrows it or fills less than this share of it.
 constexpr float kRefitBelow = 0.85f;
-}  // namespace
+// Metres to spare towards and away from the light when the box's depth is
+// fitted, so that it stays put while the view moves a little.
+constexpr float kDepthSlack = 1.0f;
 
-ShadowMap::~ShadowMap() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (depth_) glDeleteTextures(1, &depth_);
-}
-
-bool ShadowMap::Resize(int size) {
-    if (size == size_ && fbo_) return true;
-    if (!depth_) glGenTextures(1, &depth_);
-    if (!fbo_) glGenFramebuffers(1, &fbo_);
-    size_ = size;
-    hasDrawing_ = false;
-    glBindTexture(GL_TEXTURE_2D, depth_);
+// A 16-bit depth texture of size × size for comparing lookups, attached to fbo; false when incomplete.
+bool MakeDepthPicture(GLuint texture, GLuint fbo, int size) {
+    glBindTexture(GL_TEXTURE_2D, texture);
     // 16 bits: plenty over the fitted depth range, and half the memory traffic of 24.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -39,14 +32,34 @@ bool ShadowMap::Resize(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
+}
+}  // namespace
+
+ShadowMap::~ShadowMap() {
+    for (GLuint fbo : {fbo_, stillFbo_})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    for (GLuint texture : {depth_, stillDepth_})
+        if (texture) glDeleteTextures(1, &texture);
+}
+
+bool ShadowMap::Resize(int size) {
+    if (size == size_ && fbo_) return true;
+    for (GLuint* texture : {&depth_, &stillDepth_})
+        if (!*texture) glGenTextures(1, texture);
+    for (GLuint* fbo : {&fbo_, &stillFbo_})
+        if (!*fbo) glGenFramebuffers(1, fbo);
+    size_ = size;
+    hasDrawing_ = hasStill_ = false;
+    bool ok = MakeDepthPicture(depth_, fbo_, size);
+    return MakeDepthPicture(stillDepth_, stillFbo_, size) && ok;
 }
 
 void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirection, float distance, Vec2 heights) {
@@ -96,17 +109,28 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirecti
     float needed = std::max(hi.x - lo.x, hi.y - lo.y);
     float extent = fit_.extent;
     if (needed > extent || needed < extent * kRefitBelow) extent = std::ceil(needed) + 1.0f;
+    // The box stays where it is while it still holds the part (its size has
+    // one metre to spare), so the still picture keeps serving as the view
+    // moves; its texels lie on the same grid wherever it is.
+    float half = extent * 0.5f;
+    const Placement& was = fit_;
+    bool holds = extent == was.extent && dir == was.direction && lo.x >= was.centre.x - half &&
+                 hi.x <= was.centre.x + half && lo.y >= was.centre.y - half && hi.y <= was.centre.y + half &&
+                 lo.z >= was.depths.x && hi.z <= was.depths.y;
+    if (holds) return;
     float texelWorld = extent / static_cast<float>(std::max(size_, 1));
     Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;
     centre = glm::floor(centre / texelWorld) * texelWorld;
-    float half = extent * 0.5f;
+    Vec2 depths(lo.z - kDepthSlack, hi.z + kDepthSlack);
     // Eye space looks down -z: the light's side of the volume is at larger z.
     Mat4 proj = glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
-                           -(hi.z + kCasterReach), -lo.z);
+                           -(depths.y + kCasterReach), -depths.x);
     Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     fit_.viewProj = proj * view;
     fit_.shadowMatrix = toTexture * fit_.viewProj;
+    fit_.direction = dir;
     fit_.centre = centre;
+    fit_.depths = depths;
     fit_.extent = extent;
     fit_.texelWorld = texelWorld;
 }
@@ -115,6 +139,18 @@ void ShadowMap::MarkDrawn(uint64_t frame) {
     drawn_ = fit_;
     drawnFrame_ = frame;
     hasDrawing_ = true;
+}
+
+void ShadowMap::MarkStillDrawn() {
+    still_ = fit_;
+    hasStill_ = true;
+}
+
+void ShadowMap::CopyStillPicture() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
 bool ShadowMap::Serves(uint64_t frame) const {

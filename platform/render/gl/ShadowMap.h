@@ -3,6 +3,11 @@
 // shadows do not crawl as the camera moves) and the GL objects behind it.
 // The fit is where the next drawing goes; the picture keeps the fit it was
 // drawn with, which is what lookups into it must use.
+//
+// Beside it, a still picture: the casters that have not moved lately, drawn
+// once with the fit of that time. While the fit stays put and those casters
+// stay as they were, a drawing starts from a copy of it and adds only what
+// moves; the depths come out the same as drawing everything.
 #pragma once
 
 #include "platform/math/Math.h"
@@ -34,6 +39,14 @@ public:
     // than a few texels' worth of its size (a camera cut redraws).
     bool Serves(uint64_t frame) const;
 
+    // The still picture: where it is drawn, whether it was drawn with the
+    // current fit, and (after drawing it) recording that it was.
+    GLuint stillFramebuffer() const { return stillFbo_; }
+    bool StillPictureFits() const { return hasStill_ && still_.viewProj == fit_.viewProj; }
+    void MarkStillDrawn();
+    // Copies the still picture into the picture, which then holds what does not move.
+    void CopyStillPicture();
+
     // Of the picture: world to shadow-map coordinates (0 … 1 in x, y and depth).
     const Mat4& shadowMatrix() const { return drawn_.shadowMatrix; }
     float texelWorldSize() const { return drawn_.texelWorld; }
@@ -41,14 +54,16 @@ public:
 private:
     struct Placement {
         Mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+        Vec3 direction{0.0f};
         Vec2 centre{0.0f};
+        Vec2 depths{0.0f};  // nearest and farthest light-space z the box holds (before the casters' reach)
         float extent = 0.0f, texelWorld = 0.0f;
     };
-    GLuint fbo_ = 0, depth_ = 0;
+    GLuint fbo_ = 0, depth_ = 0, stillFbo_ = 0, stillDepth_ = 0;
     int size_ = 0;
-    Placement fit_, drawn_;
+    Placement fit_, drawn_, still_;
     uint64_t drawnFrame_ = 0;
-    bool hasDrawing_ = false;
+    bool hasDrawing_ = false, hasStill_ = false;
 };
 
 }  // namespace dt
