@@ -309,22 +309,25 @@ float Coverage(RenderTarget& target) {
 // with parts of its UI taken away, each variant in turn with the others:
 // the draw calls alone (the UI's triangles squeezed to a point), the blending
 // of its pixels (the same triangles without textures), the texture reads
-// (the rest), and of all that the texts' part (the UI without its glyphs).
+// (the rest) and of those the texts' (the glyphs without their atlas), and
+// the texts' whole part (the UI without its glyphs).
 struct UiCosts {
-    double calls = 0, blending = 0, textures = 0, texts = 0;  // seconds a frame
+    double calls = 0, blending = 0, textures = 0, textTextures = 0, texts = 0;  // seconds a frame
 };
 
 UiCosts MeasureUiCosts(Renderer& renderer, RenderTarget& target, const RenderQueue& withUi) {
     RenderQueue& queue = RenderQueue::Current();
-    RenderQueue none = withUi, point = withUi, untextured = withUi, noTexts = withUi;
+    RenderQueue none = withUi, point = withUi, untextured = withUi, noTexts = withUi, untexturedTexts = withUi;
     none.uiVertices.clear();
     none.uiBatches.clear();
     for (UiVertex& v : point.uiVertices) v.position = Vec3(0.0f);
     for (UiBatch& b : untextured.uiBatches) b.texture = nullptr, b.alphaMask = false, b.outline = 0.0f;
     for (UiBatch& b : noTexts.uiBatches)
         if (b.alphaMask) b.vertexCount = 0;
-    const RenderQueue* variants[] = {&withUi, &none, &point, &untextured, &noTexts};
-    constexpr int kVariants = 5, kRounds = 40;
+    for (UiBatch& b : untexturedTexts.uiBatches)
+        if (b.alphaMask) b.texture = nullptr, b.alphaMask = false, b.outline = 0.0f;
+    const RenderQueue* variants[] = {&withUi, &none, &point, &untextured, &noTexts, &untexturedTexts};
+    constexpr int kVariants = 6, kRounds = 40;
     double seconds[kVariants] = {};
     for (int round = 0; round < kRounds; ++round)
         for (int k = 0; k < kVariants; ++k) {
@@ -335,7 +338,8 @@ UiCosts MeasureUiCosts(Renderer& renderer, RenderTarget& target, const RenderQue
             seconds[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
         }
     queue = withUi;
-    return {seconds[2] - seconds[1], seconds[3] - seconds[2], seconds[0] - seconds[3], seconds[0] - seconds[4]};
+    return {seconds[2] - seconds[1], seconds[3] - seconds[2], seconds[0] - seconds[3], seconds[0] - seconds[5],
+            seconds[0] - seconds[4]};
 }
 
 // With DT_BENCH_UI_BATCHES set: each batch of the frame's UI and the pixels
@@ -444,12 +448,14 @@ void BM_Level3FrameAt(benchmark::State& state) {
                 static_cast<long long>(state.range(0)), ours * 1e3 / n, oursCpu * 1e3 / n, floorSeconds * 1e3 / n,
                 floorCpu * 1e3 / n, triangles, coverage * 100.0, ours / floorSeconds, oursCpu / floorCpu,
                 std::max(0.0, 1.0 - noUi / ours) * 100.0);
-    std::printf("  the UI's cost: draw calls %.2f ms, blending %.2f ms, texture reads %.2f ms; its texts %.2f ms\n",
-                ui.calls * 1e3, ui.blending * 1e3, ui.textures * 1e3, ui.texts * 1e3);
+    std::printf("  the UI's cost: draw calls %.2f ms, blending %.2f ms, texture reads %.2f ms (texts' %.2f ms); "
+                "its texts %.2f ms\n",
+                ui.calls * 1e3, ui.blending * 1e3, ui.textures * 1e3, ui.textTextures * 1e3, ui.texts * 1e3);
     ListUiBatches(withUi);
     state.counters["ui_calls_ms"] = ui.calls * 1e3;
     state.counters["ui_blending_ms"] = ui.blending * 1e3;
     state.counters["ui_textures_ms"] = ui.textures * 1e3;
+    state.counters["ui_text_textures_ms"] = ui.textTextures * 1e3;
     state.counters["ui_texts_ms"] = ui.texts * 1e3;
     renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);  // for the counters below
     glFinish();
