@@ -315,8 +315,25 @@ struct UiCosts {
     double calls = 0, blending = 0, textures = 0, textTextures = 0, texts = 0;  // seconds a frame
 };
 
-UiCosts MeasureUiCosts(Renderer& renderer, RenderTarget& target, const RenderQueue& withUi) {
+// Each queue's frame drawn in turn with the others', 40 times: the mean seconds of each.
+std::vector<double> DrawInTurn(Renderer& renderer, RenderTarget& target, const std::vector<const RenderQueue*>& queues) {
+    constexpr int kRounds = 40;
     RenderQueue& queue = RenderQueue::Current();
+    const RenderQueue original = queue;
+    std::vector<double> seconds(queues.size(), 0.0);
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t k = 0; k < queues.size(); ++k) {
+            queue = *queues[k];
+            auto start = std::chrono::steady_clock::now();
+            renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+            glFinish();
+            seconds[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
+        }
+    queue = original;
+    return seconds;
+}
+
+UiCosts MeasureUiCosts(Renderer& renderer, RenderTarget& target, const RenderQueue& withUi) {
     RenderQueue none = withUi, point = withUi, untextured = withUi, noTexts = withUi, untexturedTexts = withUi;
     none.uiVertices.clear();
     none.uiBatches.clear();
@@ -326,38 +343,38 @@ UiCosts MeasureUiCosts(Renderer& renderer, RenderTarget& target, const RenderQue
         if (b.alphaMask) b.vertexCount = 0;
     for (UiBatch& b : untexturedTexts.uiBatches)
         if (b.alphaMask) b.texture = nullptr, b.alphaMask = false, b.outline = 0.0f;
-    const RenderQueue* variants[] = {&withUi, &none, &point, &untextured, &noTexts, &untexturedTexts};
-    constexpr int kVariants = 6, kRounds = 40;
-    double seconds[kVariants] = {};
-    for (int round = 0; round < kRounds; ++round)
-        for (int k = 0; k < kVariants; ++k) {
-            queue = *variants[k];
-            auto start = std::chrono::steady_clock::now();
-            renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
-            glFinish();
-            seconds[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-        }
-    queue = withUi;
+    const std::vector<double> seconds =
+        DrawInTurn(renderer, target, {&withUi, &none, &point, &untextured, &noTexts, &untexturedTexts});
     return {seconds[2] - seconds[1], seconds[3] - seconds[2], seconds[0] - seconds[3], seconds[0] - seconds[5],
             seconds[0] - seconds[4]};
 }
 
-// With DT_BENCH_UI_BATCHES set: each batch of the frame's UI and the pixels
-// it covers in the drawn picture.
-void ListUiBatches(const RenderQueue& q) {
+// With DT_BENCH_UI_BATCHES set: each batch of the frame's UI, the pixels it
+// covers in the drawn picture and what its texture reads cost (the frame
+// beside the same frame with that batch drawn without its texture).
+void ListUiBatches(Renderer& renderer, RenderTarget& target, const RenderQueue& q) {
     if (!std::getenv("DT_BENCH_UI_BATCHES")) return;
+    std::vector<RenderQueue> untextured(q.uiBatches.size(), q);
+    std::vector<const RenderQueue*> queues{&q};
+    for (size_t k = 0; k < q.uiBatches.size(); ++k) {
+        UiBatch& b = untextured[k].uiBatches[k];
+        b.texture = nullptr, b.alphaMask = false, b.outline = 0.0f;
+        queues.push_back(&untextured[k]);
+    }
+    const std::vector<double> seconds = DrawInTurn(renderer, target, queues);
     const float toPicture = static_cast<float>(kDrawWidth) / static_cast<float>(Screen::width());
-    for (const UiBatch& b : q.uiBatches) {
+    for (size_t k = 0; k < q.uiBatches.size(); ++k) {
+        const UiBatch& b = q.uiBatches[k];
         double area = 0;
         for (uint32_t v = b.firstVertex; v + 2 < b.firstVertex + b.vertexCount; v += 3) {
             Vec2 a(q.uiVertices[v].position), c(q.uiVertices[v + 1].position), d(q.uiVertices[v + 2].position);
             area += std::abs((c.x - a.x) * (d.y - a.y) - (d.x - a.x) * (c.y - a.y)) * 0.5;
         }
         if (!b.worldSpace) area *= toPicture * toPicture;  // world batches: in world units
-        std::printf("  %s %s %dx%d: %u vertices, %.0f %s\n", b.worldSpace ? "world" : "screen",
+        std::printf("  %s %s %dx%d: %u vertices, %.0f %s, its texture reads %.2f ms\n", b.worldSpace ? "world" : "screen",
                     !b.texture ? "plain" : b.outline > 0 ? "glyph outlines" : b.alphaMask ? "glyphs" : "sprite",
                     b.texture ? b.texture->width : 0, b.texture ? b.texture->height : 0, b.vertexCount, area,
-                    b.worldSpace ? "square units" : "pixels");
+                    b.worldSpace ? "square units" : "pixels", (seconds[0] - seconds[k + 1]) * 1e3);
     }
 }
 
@@ -451,7 +468,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
     std::printf("  the UI's cost: draw calls %.2f ms, blending %.2f ms, texture reads %.2f ms (texts' %.2f ms); "
                 "its texts %.2f ms\n",
                 ui.calls * 1e3, ui.blending * 1e3, ui.textures * 1e3, ui.textTextures * 1e3, ui.texts * 1e3);
-    ListUiBatches(withUi);
+    ListUiBatches(renderer, target, withUi);
     state.counters["ui_calls_ms"] = ui.calls * 1e3;
     state.counters["ui_blending_ms"] = ui.blending * 1e3;
     state.counters["ui_textures_ms"] = ui.textures * 1e3;
