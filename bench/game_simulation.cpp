@@ -371,6 +371,79 @@ float Coverage(RenderTarget& target) {
     return static_cast<float>(covered) / static_cast<float>(pixels);
 }
 
+// Where the UI's share of a drawn frame goes, found by drawing the same frame
+// with parts of its UI taken away, each variant in turn with the others:
+// the draw calls alone (the UI's triangles squeezed to a point), the blending
+// of its pixels (the same triangles without textures), the texture reads
+// (the rest) and of those the texts' (the glyphs without their atlas), and
+// the texts' whole part (the UI without its glyphs).
+struct UiCosts {
+    double calls = 0, blending = 0, textures = 0, textTextures = 0, texts = 0;  // seconds a frame
+};
+
+// Each queue's frame drawn in turn with the others', 40 times: the mean seconds of each.
+std::vector<double> DrawInTurn(Renderer& renderer, RenderTarget& target, const std::vector<const RenderQueue*>& queues) {
+    constexpr int kRounds = 40;
+    RenderQueue& queue = RenderQueue::Current();
+    const RenderQueue original = queue;
+    std::vector<double> seconds(queues.size(), 0.0);
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t k = 0; k < queues.size(); ++k) {
+            queue = *queues[k];
+            auto start = std::chrono::steady_clock::now();
+            renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+            glFinish();
+            seconds[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
+        }
+    queue = original;
+    return seconds;
+}
+
+UiCosts MeasureUiCosts(Renderer& renderer, RenderTarget& target, const RenderQueue& withUi) {
+    RenderQueue none = withUi, point = withUi, untextured = withUi, noTexts = withUi, untexturedTexts = withUi;
+    none.uiVertices.clear();
+    none.uiBatches.clear();
+    for (UiVertex& v : point.uiVertices) v.position = Vec3(0.0f);
+    for (UiBatch& b : untextured.uiBatches) b.texture = nullptr, b.alphaMask = false, b.outline = 0.0f;
+    for (UiBatch& b : noTexts.uiBatches)
+        if (b.alphaMask) b.vertexCount = 0;
+    for (UiBatch& b : untexturedTexts.uiBatches)
+        if (b.alphaMask) b.texture = nullptr, b.alphaMask = false, b.outline = 0.0f;
+    const std::vector<double> seconds =
+        DrawInTurn(renderer, target, {&withUi, &none, &point, &untextured, &noTexts, &untexturedTexts});
+    return {seconds[2] - seconds[1], seconds[3] - seconds[2], seconds[0] - seconds[3], seconds[0] - seconds[5],
+            seconds[0] - seconds[4]};
+}
+
+// With DT_BENCH_UI_BATCHES set: each batch of the frame's UI, the pixels it
+// covers in the drawn picture and what its texture reads cost (the frame
+// beside the same frame with that batch drawn without its texture).
+void ListUiBatches(Renderer& renderer, RenderTarget& target, const RenderQueue& q) {
+    if (!std::getenv("DT_BENCH_UI_BATCHES")) return;
+    std::vector<RenderQueue> untextured(q.uiBatches.size(), q);
+    std::vector<const RenderQueue*> queues{&q};
+    for (size_t k = 0; k < q.uiBatches.size(); ++k) {
+        UiBatch& b = untextured[k].uiBatches[k];
+        b.texture = nullptr, b.alphaMask = false, b.outline = 0.0f;
+        queues.push_back(&untextured[k]);
+    }
+    const std::vector<double> seconds = DrawInTurn(renderer, target, queues);
+    const float toPicture = static_cast<float>(kDrawWidth) / static_cast<float>(Screen::width());
+    for (size_t k = 0; k < q.uiBatches.size(); ++k) {
+        const UiBatch& b = q.uiBatches[k];
+        double area = 0;
+        for (uint32_t v = b.firstVertex; v + 2 < b.firstVertex + b.vertexCount; v += 3) {
+            Vec2 a(q.uiVertices[v].position), c(q.uiVertices[v + 1].position), d(q.uiVertices[v + 2].position);
+            area += std::abs((c.x - a.x) * (d.y - a.y) - (d.x - a.x) * (c.y - a.y)) * 0.5;
+        }
+        if (!b.worldSpace) area *= toPicture * toPicture;  // world batches: in world units
+        std::printf("  %s %s %dx%d: %u vertices, %.0f %s, its texture reads %.2f ms\n", b.worldSpace ? "world" : "screen",
+                    !b.texture ? "plain" : b.outline > 0 ? "glyph outlines" : b.alphaMask ? "glyphs" : "sprite",
+                    b.texture ? b.texture->width : 0, b.texture ? b.texture->height : 0, b.vertexCount, area,
+                    b.worldSpace ? "square units" : "pixels", (seconds[0] - seconds[k + 1]) * 1e3);
+    }
+}
+
 // One moment of the game drawn again and again: the replay runs headless up
 // to that second, its last frame fills the render queue, and each iteration
 // draws it. This is the drawing alone, the same picture every time, so the
@@ -378,7 +451,8 @@ float Coverage(RenderTarget& target) {
 // change without replaying the level. Beside it, in turn with it, its floor
 // (bench/support/MinimalShadowedRenderer.h: as many triangles over as much
 // of the screen, one light, one shadow map of the same size) and the same
-// picture without its UI, to show the UI's share.
+// picture without its UI, to show the UI's share, and then where that share
+// goes (MeasureUiCosts).
 void BM_Level3FrameAt(benchmark::State& state) {
     const Touches& touches = BotTouches();
     if (touches.empty()) {
@@ -458,6 +532,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
         timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, noShadows, ignored);
         sun->shadows = true;
     }
+    const UiCosts ui = MeasureUiCosts(renderer, target, withUi);
     const double n = static_cast<double>(state.iterations());
     // The rasteriser's threads included: steadier than wall time on a busy machine.
     state.counters["cpu_ms_all_threads"] = oursCpu * 1e3 / n;
@@ -477,6 +552,15 @@ void BM_Level3FrameAt(benchmark::State& state) {
                 std::max(0.0, 1.0 - noUi / ours) * 100.0, noUi * 1e3 / n, noUi / floorSeconds,
                 renderer.pipelineShadows ? "pipelined, as the app draws them here" : "drawn before the view",
                 shadowed ? std::max(0.0, 1.0 - noShadows / ours) * 100.0 : 0.0);
+    std::printf("  the UI's cost: draw calls %.2f ms, blending %.2f ms, texture reads %.2f ms (texts' %.2f ms); "
+                "its texts %.2f ms\n",
+                ui.calls * 1e3, ui.blending * 1e3, ui.textures * 1e3, ui.textTextures * 1e3, ui.texts * 1e3);
+    ListUiBatches(renderer, target, withUi);
+    state.counters["ui_calls_ms"] = ui.calls * 1e3;
+    state.counters["ui_blending_ms"] = ui.blending * 1e3;
+    state.counters["ui_textures_ms"] = ui.textures * 1e3;
+    state.counters["ui_text_textures_ms"] = ui.textTextures * 1e3;
+    state.counters["ui_texts_ms"] = ui.texts * 1e3;
     renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);  // for the counters below
     glFinish();
     RenderQueue::Current().Clear();
