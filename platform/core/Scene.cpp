@@ -319,6 +319,7 @@ void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, st
         remap.Add(src.get(), c);
         made.push_back(c);
     }
+    to.transform_.children_.reserve(to.transform_.children_.size() + from.transform_.children().size());
     for (Transform* child : from.transform_.children()) {
         const GameObject& fc = child->gameObject();
         if (!fc.IsAlive()) continue;
