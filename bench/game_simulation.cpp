@@ -226,6 +226,18 @@ double PlainBulletSecond(const Touches& touches, double at, benchmark::State& st
     return cpu;
 }
 
+// The frames that allocated more than a few dozen times, with their game time:
+// what is left to pool or prepare at load.
+void PrintAllocatingFrames(const FrameCosts& costs) {
+    constexpr uint64_t kFewDozen = 48;
+    std::printf("level 3 replay, frames allocating more than %llu times:", static_cast<unsigned long long>(kFewDozen));
+    for (size_t i = 0; i < costs.allocations.size(); ++i)
+        if (costs.allocations[i] > kFewDozen)
+            std::printf(" %.2f s: %llu;", static_cast<double>(i + 1) / kFramesPerSecond,
+                        static_cast<unsigned long long>(costs.allocations[i]));
+    std::printf("\n");
+}
+
 void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, bool asFrameRate,
           bool withFloor = false) {
     const Touches& touches = BotTouches();
@@ -260,6 +272,7 @@ void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, 
         state.counters["floor_ms"] = floor * 1e3;
         state.counters["ratio_to_floor"] = floor > 0.0 ? busiestCpu.seconds / floor : 0.0;
     }
+    if (!costs.allocations.empty()) PrintAllocatingFrames(costs);
 }
 
 void BM_Level3Headless(benchmark::State& state) {

@@ -46,6 +46,8 @@ void GameObject::OnParentChanged() {
 
 Component* GameObject::AddComponent(const ComponentType& type) {
     Component* c = type.create();
+    // Most objects have a few components: one allocation for the list, not one per doubling.
+    if (components_.capacity() == 0) components_.reserve(4);
     components_.emplace_back(c);
     c->object_ = this;
     c->type_ = &type;

@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/BlockPool.h"
+
 #include <vector>
 
 namespace dt {
@@ -39,6 +41,9 @@ void Object::MarkDead() {
     SlotTable& t = Slots();
     if (t.generations[slot_] == generation_) ++t.generations[slot_];
 }
+
+void* Object::operator new(std::size_t size) { return BlockPool::Shared().Allocate(size); }
+void Object::operator delete(void* p, std::size_t size) noexcept { BlockPool::Shared().Release(p, size); }
 
 bool Object::IsLive(uint32_t slot, uint32_t generation) {
     SlotTable& t = Slots();

@@ -2,6 +2,7 @@
 // that refer to them. A handle reads as empty once its target is destroyed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -23,6 +24,12 @@ public:
     bool IsAlive() const { return alive_; }
 
     static bool IsLive(uint32_t slot, uint32_t generation);
+
+    // Objects and components come from a pool, so that a level's objects
+    // reuse the memory of the last one's and copies made in play (coins,
+    // pieces) stop reaching the heap once the pool has warmed up.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
 protected:
     friend class Scene;

@@ -211,7 +211,8 @@ void Scene::KillComponent(Component& c) {
 
 void Scene::DestroyNow(GameObject& root) {
     // Children first see their parent still in place, as in a normal teardown.
-    std::vector<GameObject*> subtree{&root};
+    std::vector<GameObject*> subtree = spareObjectLists_.Take();
+    subtree.push_back(&root);
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(&c->gameObject());
     for (GameObject* o : subtree) {
@@ -222,6 +223,7 @@ void Scene::DestroyNow(GameObject& root) {
         if (wasActive && o->traced && live_) TraceActive(*o);
         o->MarkDead();
     }
+    spareObjectLists_.Give(std::move(subtree));
     root.transform_.DetachFromParent();
 }
 
@@ -308,6 +310,7 @@ void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, st
     to.transform_.localRotation_ = from.transform_.localRotation_;
     to.transform_.localScale_ = from.transform_.localScale_;
     remap.Add(&from, &to);
+    to.components_.reserve(to.components_.size() + from.components_.size());
     for (auto& src : from.components_) {
         if (!src->IsAlive()) continue;
         Component* c = to.AddComponent(*src->type_);
@@ -316,6 +319,7 @@ void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, st
         remap.Add(src.get(), c);
         made.push_back(c);
     }
+    to.transform_.children_.reserve(to.transform_.children_.size() + from.transform_.children().size());
     for (Transform* child : from.transform_.children()) {
         const GameObject& fc = child->gameObject();
         if (!fc.IsAlive()) continue;
@@ -326,11 +330,19 @@ void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, st
 
 GameObject* Scene::Copy(const GameObject& original, Transform* parent, bool finish) {
     RefRemap remap;
-    std::vector<Component*> made;
+    if (!spareRemaps_.empty()) {
+        remap = std::move(spareRemaps_.back());
+        spareRemaps_.pop_back();
+    }
+    std::vector<Component*> made = spareComponentLists_.Take();
     GameObject* root = CreateObject(original.name, parent);
     CopyInto(original, *root, remap, made);
+    remap.Sort();
     for (Component* c : made)
         for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
+    remap.Clear();
+    spareRemaps_.push_back(std::move(remap));
+    spareComponentLists_.Give(std::move(made));
     if (finish) FinishConstruction(*root);
     return root;
 }

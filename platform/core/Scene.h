@@ -3,28 +3,33 @@
 
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dt {
 
 // Old object or component → its copy, for references inside a copied template.
+// Pairs are added while copying and sorted once before the first Map; its
+// memory is kept for the next copy.
 class RefRemap {
 public:
-    void Add(const Object* from, Object* to) { map_[from] = to; }
+    void Add(const Object* from, Object* to) { pairs_.emplace_back(from, to); }
+    void Sort() { std::sort(pairs_.begin(), pairs_.end()); }
+    void Clear() { pairs_.clear(); }
     // The copy of target when target was copied, else target itself.
     template <class T>
     Ref<T> Map(const Ref<T>& ref) const {
-        T* t = ref.Unchecked();
+        const Object* t = ref.Unchecked();
         if (!t) return ref;
-        auto it = map_.find(t);
-        return it == map_.end() ? ref : Ref<T>(static_cast<T*>(it->second));
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), t, [](const auto& p, const Object* o) { return p.first < o; });
+        return it == pairs_.end() || it->first != t ? ref : Ref<T>(static_cast<T*>(it->second));
     }
 
 private:
-    std::unordered_map<const Object*, Object*> map_;
+    std::vector<std::pair<const Object*, Object*>> pairs_;
 };
 
 class Scene {
@@ -123,6 +128,8 @@ private:
     };
     SpareLists<GameObject*> spareObjectLists_;
     SpareLists<Component*> spareComponentLists_;
+    // Kept between copies, so that copying a template in play reuses their memory.
+    std::vector<RefRemap> spareRemaps_;
 };
 
 }  // namespace dt

@@ -1,63 +1,16 @@
 #include "platform/core/Sequence.h"
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
-#include <array>
 #include <cassert>
-#include <cstdlib>
 #include <exception>
 
 namespace dt {
 
 namespace {
-
-// Free lists of coroutine frames in 64-byte size classes up to 4 KiB.
-class FramePool {
-public:
-    static constexpr std::size_t kClass = 64;
-    static constexpr std::size_t kClasses = 64;
-
-    void* Allocate(std::size_t size) {
-        std::size_t c = (size + kClass - 1) / kClass;
-        if (c >= kClasses) return ::operator new(size);
-        if (Node* n = free_[c]) {
-            free_[c] = n->next;
-            return n;
-        }
-        return ::operator new(c * kClass);
-    }
-    void Release(void* p, std::size_t size) {
-        std::size_t c = (size + kClass - 1) / kClass;
-        if (c >= kClasses) {
-            ::operator delete(p);
-            return;
-        }
-        Node* n = static_cast<Node*>(p);
-        n->next = free_[c];
-        free_[c] = n;
-    }
-    ~FramePool() {
-        for (Node* n : free_)
-            while (n) {
-                Node* next = n->next;
-                ::operator delete(n);
-                n = next;
-            }
-    }
-
-private:
-    struct Node {
-        Node* next;
-    };
-    std::array<Node*, kClasses> free_{};
-};
-
-FramePool& Pool() {
-    static FramePool pool;
-    return pool;
-}
 
 SequenceScheduler* g_current = nullptr;
 
@@ -88,8 +41,8 @@ void Sequence::promise_type::unhandled_exception() noexcept {
     }
 }
 
-void* Sequence::promise_type::operator new(std::size_t size) { return Pool().Allocate(size); }
-void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept { Pool().Release(p, size); }
+void* Sequence::promise_type::operator new(std::size_t size) { return BlockPool::Shared().Allocate(size); }
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept { BlockPool::Shared().Release(p, size); }
 
 void Sequence::Stop() {
     if (g_current) g_current->Stop(slot_, generation_);

@@ -41,15 +41,17 @@ public:
 
     template <class T>
     static Asset<T> Load(const std::string& path, std::string& error) {
-        std::string key = std::string(AssetTraits<T>::kind) + ":" + path;
+        // The key's memory is kept for the next lookup.
+        thread_local std::string key;
+        key.assign(AssetTraits<T>::kind).append(":").append(path);
         auto& cache = Cache();
         if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
         if (Resolve(path).empty()) {
             error = "asset path \"" + path + "\" must stay inside assets/";
             return nullptr;
         }
-        Asset<T> asset = AssetTraits<T>::Load(path, error);
-        if (asset) cache[key] = asset;
+        Asset<T> asset = AssetTraits<T>::Load(path, error);  // may look up other assets
+        if (asset) cache[std::string(AssetTraits<T>::kind) + ":" + path] = asset;
         return asset;
     }
     // Loads (once) a template file into the engine's template store.

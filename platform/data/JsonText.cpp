@@ -72,9 +72,63 @@ private:
     int maxDepth_;
     std::vector<Frame> frames_;
 };
+
+// Builds the values in one pass and only counts the depth: the walk above
+// reads the text a second time, which only a faulty file needs.
+class DepthLimitedBuilder {
+public:
+    DepthLimitedBuilder(Json& out, int maxDepth) : dom_(out, false), maxDepth_(maxDepth) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return Open() && dom_.start_object(n); }
+    bool key(Json::string_t& k) { return dom_.key(k); }
+    bool end_object() { return Close() && dom_.end_object(); }
+    bool start_array(std::size_t n) { return Open() && dom_.start_array(n); }
+    bool end_array() { return Close() && dom_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&) {
+        failed_ = true;
+        return false;
+    }
+    bool failed() const { return failed_ || dom_.is_errored(); }
+
+private:
+    bool Open() {
+        if (depth_ >= maxDepth_) {
+            failed_ = true;
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int maxDepth_;
+    int depth_ = 0;
+    bool failed_ = false;
+};
 }  // namespace
 
 bool ParseJsonText(std::string_view text, Json& out, JsonFault& fault, int maxDepth) {
+    {
+        Json built;
+        DepthLimitedBuilder builder(built, maxDepth);
+        if (Json::sax_parse(text, &builder) && !builder.failed()) {
+            out = std::move(built);
+            return true;
+        }
+    }
+    // A fault: the walk finds where it is.
     PathFinder finder(maxDepth);
     if (!Json::sax_parse(text, &finder) || !finder.fault.message.empty()) {
         fault = finder.fault;

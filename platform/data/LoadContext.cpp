@@ -1,13 +1,28 @@
 #include "platform/data/LoadContext.h"
 
+#include <charconv>
+
 namespace dt {
 
 std::string DataError::Text() const { return file + ": " + (path.empty() ? "/" : path) + ": " + message; }
 
-std::string LoadContext::Path() const {
-    std::string p;
-    for (const std::string& k : path_) p += "/" + k;
-    return p;
+void LoadContext::Push(const std::string& key) {
+    marks_.push_back(path_.size());
+    path_ += '/';
+    path_ += key;
+}
+
+void LoadContext::Push(size_t index) {
+    marks_.push_back(path_.size());
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    path_ += '/';
+    path_.append(digits, end);
+}
+
+void LoadContext::Pop() {
+    path_.resize(marks_.back());
+    marks_.pop_back();
 }
 
 void LoadContext::Defer(std::string objectPath, std::function<std::string(GameObject*)> resolve) {

@@ -27,10 +27,10 @@ public:
     Scene& scene() { return scene_; }
 
     // JSON path of the value being read.
-    void Push(const std::string& key) { path_.push_back(key); }
-    void Push(size_t index) { path_.push_back(std::to_string(index)); }
-    void Pop() { path_.pop_back(); }
-    std::string Path() const;
+    void Push(const std::string& key);
+    void Push(size_t index);
+    void Pop();
+    const std::string& Path() const { return path_; }
 
     void Error(const std::string& message) { errors_.push_back({file_, Path(), message}); }
     void Error(const std::string& path, const std::string& message) { errors_.push_back({file_, path, message}); }
@@ -51,7 +51,8 @@ private:
     };
     std::string file_;
     Scene& scene_;
-    std::vector<std::string> path_;
+    std::string path_;           // "/objects/2/components/0"
+    std::vector<size_t> marks_;  // its length before each Push
     std::vector<DataError> errors_;
     std::vector<Pending> pending_;
 };

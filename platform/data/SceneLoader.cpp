@@ -169,7 +169,8 @@ private:
                     break;
                 }
         if (!c) c = o.AddComponent(*type);
-        made_.push_back({c, ctx_.Path()});
+        // The path is only needed for a class that checks its rules.
+        made_.push_back({c, type->validate ? ctx_.Path() : std::string()});
         for (auto& [key, value] : j.items()) {
             if (key == "type") continue;
             ctx_.Push(key);

@@ -1,10 +1,12 @@
-// Materials, built-in shapes and mesh files: what loads, and what bad data says.
+// Materials, built-in shapes, mesh and texture files: what loads, and what bad data says.
 #include "platform/render/Material.h"
 #include "platform/render/MeshFile.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/ProceduralMesh.h"
 #include "tests/render/SceneFixture.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -173,5 +175,37 @@ f -4//-1 -1//-1 -2//-1
         auto mesh = c.obj ? MeshFile::ParseObj("meshes/M", c.text, error) : MeshFile::ParseJson("meshes/M", c.text, error);
         EXPECT_FALSE(mesh) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// Decoded pictures outlive an engine; a file changed on disk must not come back as its old picture.
+TEST_F(RenderAssets, TextureFilesChangedOnDiskAreDecodedAgain) {
+    test::TempDir assets;
+    const std::string file = assets.path() + "/textures/t.png";
+    std::filesystem::create_directories(assets.path() + "/textures");
+    auto write = [&](int width, uint8_t red) {
+        Texture picture;
+        picture.width = width;
+        picture.height = 1;
+        picture.pixels.assign(static_cast<size_t>(width) * 4, 255);
+        picture.pixels[0] = red;
+        std::string error;
+        ASSERT_TRUE(PngFile::Write(file, picture, error)) << error;
+    };
+    struct Step {
+        int width;
+        uint8_t red;
+    } steps[] = {{1, 10}, {1, 10}, {1, 200}, {3, 200}};
+    for (const Step& step : steps) {
+        write(step.width, step.red);
+        MakeEngine(assets.path());
+        std::string error;
+        Asset<Texture> t = Assets::Load<Texture>("textures/t.png", error);
+        ASSERT_TRUE(t) << error;
+        EXPECT_EQ(t->width, step.width);
+        ASSERT_EQ(t->pixels.size(), static_cast<size_t>(step.width) * 4);
+        EXPECT_EQ(t->pixels[0], step.red);
+        EXPECT_TRUE(t->repeat);
+        DestroyEngine();
     }
 }
