@@ -25,6 +25,7 @@ void SinkingPieces::Reflect(Fields<SinkingPieces>& f) {
 void SinkingPieces::Sink(std::vector<Ref<GameObject>> pieces) {
     pieces_ = std::move(pieces);
     bodies_.clear();
+    bodies_.reserve(pieces_.size());
     for (const Ref<GameObject>& p : pieces_) bodies_.emplace_back(p ? p->GetComponent<RigidBody>() : nullptr);
     slowFor_.assign(pieces_.size(), 0.0f);
     elapsed_ = sunk_ = 0.0f;

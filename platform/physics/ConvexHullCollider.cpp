@@ -23,7 +23,13 @@ ConvexHullCollider::PreparedHull ConvexHullCollider::ComputeHull(const std::vect
     return solid;
 }
 
-void ConvexHullCollider::Prepare(PreparedHull hull) { proxy()->preparedHull = std::move(hull); }
+// Its shape is built here too, for an unscaled object (a broken block's
+// pieces carry the block's scale in their points); another scale rebuilds it.
+void ConvexHullCollider::Prepare(PreparedHull hull) {
+    ColliderProxy& p = *proxy();
+    p.preparedHull = std::move(hull);
+    if (p.preparedHull && !p.world) p.Build(Vec3(1.0f));
+}
 
 DT_COMPONENT(ConvexHullCollider);
 

@@ -19,11 +19,6 @@ const SystemRegistration kRegistration(10, [](Engine& e) -> std::unique_ptr<Engi
     return std::make_unique<PhysicsWorld>(e);
 });
 
-// Below these speeds for two seconds a body falls asleep. Bullet's resting
-// stacks tremble at up to about 0.1 m/s and 0.25 rad/s; its own defaults
-// (0.8, 1.0) would stop slow bodies too soon.
-constexpr float kSleepLinear = 0.3f;
-constexpr float kSleepAngular = 0.5f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kLongestRay = 1e5f;
 constexpr float kRayOvershoot = 0.01f;
@@ -287,14 +282,6 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& p) {
 
     bool keepsMotion = wasInWorld && !p.builtKinematic;  // a body that was moving goes on moving
     p.builtKinematic = rb.isKinematic();
-    if (!p.body) {
-        p.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, shape));
-        p.body->setUserIndex(kBodyObject);
-        p.body->setUserPointer(&p);
-        p.body->setFriction(kFriction);
-        p.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
-        p.body->setFlags(p.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    }
     btRigidBody& b = *p.body;
     b.setCollisionShape(shape);
     ApplyMotion(p);
@@ -606,7 +593,8 @@ void PhysicsWorld::Add(Collider& c) {
     p.world = this;
     p.listIndex = static_cast<int>(impl_->colliders.size());
     impl_->colliders.push_back(&c);
-    p.shapeDirty = true;
+    // Settings may have been written while it was away; a hull prepared ahead is what it is built from.
+    p.shapeDirty = !p.BuiltFromPreparedHull();
     RigidBody* rb = c.shape() == Collider::Shape::Plane ? nullptr : c.gameObject().GetComponent<RigidBody>();
     if (rb && rb->proxy()->world == this)
         impl_->Attach(c, *rb->proxy());

@@ -7,6 +7,7 @@
 #include "tests/physics/PhysicsFixture.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace dt;
 using dt::test::BodyKind;
@@ -269,4 +270,61 @@ TEST_F(RigidBodies, AFrozenBodyIsPushedButNeverTurned) {
         else
             EXPECT_GT(turned, 5.0f);
     }
+}
+
+// A piece whose hull was found ahead (as a broken block's are) comes into
+// play with the shape of its hull, also after what could make that shape stale.
+TEST_F(RigidBodies, APreparedPieceRestsOnTheHullItHasWhenItComesIntoPlay) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, ConvexHullCollider&)> beforePlay;
+        bool offAndOnAgain;
+        float restsAt;
+    };
+    const Case cases[] = {
+        {"as prepared", [](GameObject&, ConvexHullCollider&) {}, false, -0.5f},
+        {"scaled", [](GameObject& o, ConvexHullCollider&) { o.transform().SetLocalScale(Vec3(2.0f)); }, false, -1.0f},
+        {"centre moved", [](GameObject&, ConvexHullCollider& h) { h.SetCenter(Vec3(0, 0.5f, 0)); }, false, -1.0f},
+        {"turned off and on again", [](GameObject&, ConvexHullCollider&) {}, true, -0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        Ground();
+        GameObject* piece = scene_->CreateObject("Piece");
+        piece->SetActive(false);
+        piece->transform().SetPosition(Vec3(0, 2, 0));
+        auto* hull = piece->AddComponent<ConvexHullCollider>();
+        // A unit cube whose lowest face lies 0.5 above the object's origin.
+        for (int i = 0; i < 8; ++i) hull->points.push_back(Vec3(i & 1, 0.5f + (i & 2 ? 1 : 0), i & 4 ? 1 : 0));
+        piece->AddComponent<RigidBody>();
+        scene_->FinishConstruction(*piece);
+        hull->Prepare(ConvexHullCollider::ComputeHull(hull->points));
+        c.beforePlay(*piece, *hull);
+        piece->SetActive(true);
+        if (c.offAndOnAgain) {
+            Steps(5);
+            piece->SetActive(false);
+            piece->transform().SetPosition(Vec3(0, 2, 0));
+            piece->SetActive(true);
+        }
+        Steps(120);
+        EXPECT_NEAR(piece->transform().position().y, c.restsAt, 0.01f) << "its lowest face touches the ground";
+    }
+}
+
+TEST_F(RigidBodies, APreparedPieceDestroyedBeforeItComesIntoPlayNeverJoins) {
+    NewScene();
+    GameObject* piece = scene_->CreateObject("Piece");
+    piece->SetActive(false);
+    auto* hull = piece->AddComponent<ConvexHullCollider>();
+    hull->points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    piece->AddComponent<RigidBody>();
+    scene_->FinishConstruction(*piece);
+    hull->Prepare(ConvexHullCollider::ComputeHull(hull->points));
+    Destroy(piece);
+    Steps(2);
+    EXPECT_EQ(engine_->GetSystem<PhysicsWorld>()->BodyCount(), 0);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vec3(0.2f, 5, 0.2f), Vec3(0, -1, 0), hit));
 }

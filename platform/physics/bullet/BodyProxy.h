@@ -32,7 +32,7 @@ struct BodyProxy {
     int listIndex = -1;
     bool queued = false;
 
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody> body;  // made with the proxy, in the world while inWorld
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
     Vec3 centreOfMass{0.0f};  // in the object's scaled space

@@ -42,6 +42,7 @@ std::unique_ptr<btCollisionShape> HullShape(const std::vector<Vec3>& corners, co
 void ColliderProxy::Build(const Vec3& objectScale) {
     scale = objectScale;
     shape.reset();
+    builtFrom = nullptr;
     const Vec3& center = collider.center();
     switch (collider.shape()) {
         case Collider::Shape::Box: {
@@ -54,6 +55,7 @@ void ColliderProxy::Build(const Vec3& objectScale) {
             const auto& hull = static_cast<const ConvexHullCollider&>(collider);
             if (preparedHull) {
                 solid = *preparedHull;
+                builtFrom = preparedHull.get();
             } else if (!ConvexSolid::Hull(hull.points, center, solid)) {
                 Log::Error(collider.gameObject().Path() +
                            ": ConvexHullCollider points: need at least 4 points that span a volume; it collides with "
@@ -78,6 +80,10 @@ void ColliderProxy::Build(const Vec3& objectScale) {
     volume = solid.volume * std::abs(scale.x * scale.y * scale.z);
     builtTrigger = collider.isTrigger();
     shapeDirty = false;
+}
+
+bool ColliderProxy::BuiltFromPreparedHull() const {
+    return !shapeDirty && preparedHull && builtFrom == preparedHull.get() && builtTrigger == collider.isTrigger();
 }
 
 btCollisionObject& ColliderProxy::OwnObject(int collisionFlags, int traits) {

@@ -31,6 +31,9 @@ struct ColliderProxy {
 
     // Builds the shape and the solid from the collider's settings.
     void Build(const Vec3& objectScale);
+    // The shape was built from the hull still held for it, and the collider
+    // has not changed since: joining the world need not build it again.
+    bool BuiltFromPreparedHull() const;
     // Where the shape's origin sits in the world.
     btTransform WorldFrame() const;
     // Its own object, made if need be and set up, at its place; not yet in the world.
@@ -47,6 +50,7 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionShape> shape;  // null when the solid is empty
     ConvexSolid solid;                        // in the object's unscaled space, for ray casts
     std::shared_ptr<const ConvexSolid> preparedHull;  // computed ahead; dropped when the collider changes
+    const ConvexSolid* builtFrom = nullptr;           // the prepared hull the shape was built from, if any
     Vec3 scale{1.0f};                         // object scale the shape was built for
     Vec3 localCentre{0.0f};                   // the shape's origin in the object's scaled space
     float volume = 0.0f;
