@@ -31,6 +31,12 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::Find(const std::string& file,
     return it->second.doc;
 }
 
+bool ParsedFiles::Contains(const std::string& file) {
+    Kept& kept = Files();
+    std::lock_guard lock(kept.mutex);
+    return kept.byFile.count(file) != 0;
+}
+
 void ParsedFiles::Keep(const std::string& file, std::string text, std::shared_ptr<const nlohmann::json> doc) {
     Kept& kept = Files();
     std::lock_guard lock(kept.mutex);

@@ -17,6 +17,8 @@ class ParsedFiles {
 public:
     // The document kept for file, when it was parsed from this very text.
     static std::shared_ptr<const nlohmann::json> Find(const std::string& file, const std::string& text);
+    // Whether some text of file was parsed and kept.
+    static bool Contains(const std::string& file);
     static void Keep(const std::string& file, std::string text, std::shared_ptr<const nlohmann::json> doc);
     static void Forget();
 };

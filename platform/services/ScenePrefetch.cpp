@@ -70,6 +70,9 @@ void ScenePrefetch::Run(const Json& scene) {
         std::vector<std::vector<std::string>> found(round.size());
         std::vector<std::shared_ptr<const WorkerPool::Job>> jobs;
         for (size_t i = 0; i < round.size(); ++i) {
+            // A file parsed before in this engine was read ahead with the files
+            // it names: reloads of a scene (every level) read nothing twice.
+            if (ParsedFiles::Contains(round[i])) continue;
             std::string file = Assets::Resolve(round[i]);
             if (file.empty()) continue;
             jobs.push_back(pool->Run([&name = round[i], file, &out = found[i]] { out = ParseAhead(name, file); }));
