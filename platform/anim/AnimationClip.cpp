@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
 #include "platform/anim/DataReader.h"
+#include "platform/data/ParsedFiles.h"
 
 #include <algorithm>
 
@@ -197,10 +198,15 @@ std::shared_ptr<AnimationClip> AnimationClip::Read(const Json& j, DataReader& re
 
 std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::Load(const std::string& path, std::string& error) {
     std::string text;
-    Json doc;
-    if (!Assets::ReadText(path, text, error) || !DataReader::ParseText(path, text, doc, error)) return nullptr;
+    if (!Assets::ReadText(path, text, error)) return nullptr;
+    std::shared_ptr<const Json> doc = ParsedFiles::Find(path, text);  // prefetched with the scene
+    if (!doc) {
+        auto parsed = std::make_shared<Json>();
+        if (!DataReader::ParseText(path, text, *parsed, error)) return nullptr;
+        doc = std::move(parsed);
+    }
     DataReader reader(path);
-    auto clip = AnimationClip::Read(doc, reader);
+    auto clip = AnimationClip::Read(*doc, reader);
     if (!reader.ok()) {
         error = reader.ErrorText();
         return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/data/Assets.h"
 
 #include "platform/core/Engine.h"
+#include "platform/data/ParsedFiles.h"
 #include "platform/data/SceneLoader.h"
 
 #include <filesystem>
@@ -79,7 +80,7 @@ TemplateRef Assets::LoadTemplate(const std::string& path, std::string& error) {
 void Assets::Clear() {
     Cache().clear();
     Templates().clear();
-    SceneLoader::ForgetParsedScenes();
+    ParsedFiles::Forget();
 }
 
 }  // namespace dt

@@ -3,13 +3,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/data/JsonText.h"
+#include "platform/data/ParsedFiles.h"
 #include "platform/data/Registry.h"
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 
 namespace dt {
@@ -216,36 +215,20 @@ bool ParseJson(const std::string& file, const std::string& text, Json& out, std:
     return false;
 }
 
-// Scene files' parsed text, kept for the next load of the same text (every
-// level reloads the play scene): parsing is most of a load's heap traffic.
-// Loads may run on a worker thread.
-struct ParsedScenes {
-    struct Parsed {
-        std::string text;
-        std::shared_ptr<const Json> doc;
-    };
-    std::mutex mutex;
-    std::map<std::string, Parsed> byFile;
-};
-
-ParsedScenes& Parsed() {
-    static ParsedScenes parsed;
-    return parsed;
-}
-
-std::shared_ptr<const Json> ParsedScene(const std::string& file, const std::string& text,
-                                        std::vector<DataError>& errors) {
-    ParsedScenes& parsed = Parsed();
-    {
-        std::lock_guard lock(parsed.mutex);
-        auto it = parsed.byFile.find(file);
-        if (it != parsed.byFile.end() && it->second.text == text) return it->second.doc;
-    }
+// The document of a scene or template file, parsed before when its text is
+// unchanged.
+std::shared_ptr<const Json> ParsedDoc(const std::string& file, const std::string& text,
+                                      std::vector<DataError>& errors) {
+    if (auto doc = ParsedFiles::Find(file, text)) return doc;
     auto doc = std::make_shared<Json>();
     if (!ParseJson(file, text, *doc, errors)) return nullptr;
-    std::lock_guard lock(parsed.mutex);
-    parsed.byFile[file] = {text, doc};
+    ParsedFiles::Keep(file, text, doc);
     return doc;
+}
+
+SceneLoader::Prefetch& ScenePrefetch() {
+    static SceneLoader::Prefetch prefetch = nullptr;
+    return prefetch;
 }
 
 // Reads the objects of doc into scene; the roots made, or none on errors.
@@ -288,8 +271,9 @@ void DiscardRoots(Scene& scene, const std::vector<GameObject*>& roots) {
 
 std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, const std::string& file,
                                                const std::string& text, std::vector<DataError>& errors) {
-    std::shared_ptr<const Json> doc = ParsedScene(file, text, errors);
+    std::shared_ptr<const Json> doc = ParsedDoc(file, text, errors);
     if (!doc) return nullptr;
+    if (ScenePrefetch()) ScenePrefetch()(*doc);
     auto scene = std::make_unique<Scene>(name);
     LoadContext ctx(file, *scene);
     std::vector<GameObject*> roots = BuildObjects(*doc, true, ctx);
@@ -300,11 +284,7 @@ std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, const st
     return scene;
 }
 
-void SceneLoader::ForgetParsedScenes() {
-    ParsedScenes& parsed = Parsed();
-    std::lock_guard lock(parsed.mutex);
-    parsed.byFile.clear();
-}
+void SceneLoader::SetPrefetch(Prefetch prefetch) { ScenePrefetch() = prefetch; }
 
 std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& name, const std::string& assetPath,
                                               std::vector<DataError>& errors) {
@@ -322,10 +302,10 @@ GameObject* SceneLoader::LoadTemplateFile(const std::string& assetPath, Scene& s
         errors.push_back({assetPath, "", err});
         return nullptr;
     }
-    Json doc;
-    if (!ParseJson(assetPath, text, doc, errors)) return nullptr;
+    std::shared_ptr<const Json> doc = ParsedDoc(assetPath, text, errors);
+    if (!doc) return nullptr;
     LoadContext ctx(assetPath, store);
-    std::vector<GameObject*> roots = BuildObjects(doc, false, ctx);
+    std::vector<GameObject*> roots = BuildObjects(*doc, false, ctx);
     if (!ctx.ok() || roots.empty()) {
         errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
         DiscardRoots(store, roots);

@@ -37,8 +37,10 @@ public:
     // Same, from text already read.
     static std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file,
                                              const std::string& text, std::vector<DataError>& errors);
-    // Drops the parsed scene files kept for reloads (Assets::Clear does).
-    static void ForgetParsedScenes();
+    // Run with each scene's document before the scene builds: a module with
+    // worker threads reads and parses ahead the files the scene names.
+    using Prefetch = void (*)(const nlohmann::json& doc);
+    static void SetPrefetch(Prefetch prefetch);
     // Builds a template into the (not live) template store.
     static GameObject* LoadTemplateFile(const std::string& assetPath, Scene& store, std::vector<DataError>& errors);
     // Checks a scene or template file on disk (any path); the errors found.

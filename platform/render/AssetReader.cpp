@@ -1,6 +1,7 @@
 #include "platform/render/AssetReader.h"
 
 #include "platform/core/Engine.h"
+#include "platform/data/ParsedFiles.h"
 
 namespace dt {
 
@@ -11,12 +12,13 @@ AssetReader::AssetReader(const std::string& path) : context_(path, Engine::Curre
         return;
     }
     readable_ = true;
-    root_ = Json::parse(text, nullptr, false);
-    if (root_.is_discarded()) {
+    root_ = ParsedFiles::Find(path, text);  // prefetched with the scene
+    if (!root_) root_ = std::make_shared<const Json>(Json::parse(text, nullptr, false));
+    if (root_->is_discarded()) {
         context_.Error("not valid JSON");
         return;
     }
-    if (!root_.is_object()) {
+    if (!root_->is_object()) {
         context_.Error("expected a JSON object");
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/data/Registry.h"
 
+#include <memory>
 #include <string>
 
 namespace dt {
@@ -15,7 +16,7 @@ public:
     // it cannot be read or is not a JSON object.
     explicit AssetReader(const std::string& path);
     bool ok() const { return context_.ok() && parsed_; }
-    const Json& root() const { return root_; }
+    const Json& root() const { return *root_; }
 
     // Reads root()[key] into value when present; a bad value is an error.
     template <class V>
@@ -29,7 +30,7 @@ public:
     }
     template <class V>
     void Read(const char* key, V& value) {
-        Read(root_, key, value);
+        Read(*root_, key, value);
     }
     // Names keys of object that are none of known, so typos do not pass silently.
     void RejectUnknown(const Json& object, std::initializer_list<const char*> known);
@@ -40,7 +41,7 @@ public:
 
 private:
     LoadContext context_;
-    Json root_;
+    std::shared_ptr<const Json> root_ = std::make_shared<const Json>();
     bool readable_ = false;
     bool parsed_ = false;
 };
