@@ -41,8 +41,8 @@ public:
 
     template <class T>
     static Asset<T> Load(const std::string& path, std::string& error) {
-        // The key's memory is kept for the next lookup.
-        thread_local std::string key;
+        // The key's memory is kept for the next lookup (loads run on the main thread, as the cache does).
+        static std::string key;
         key.assign(AssetTraits<T>::kind).append(":").append(path);
         auto& cache = Cache();
         if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
