@@ -226,7 +226,7 @@ std::shared_ptr<const Json> ParsedDoc(const std::string& file, const std::string
     return doc;
 }
 
-SceneLoader::Prefetch& ScenePrefetch() {
+SceneLoader::Prefetch& PrefetchHook() {
     static SceneLoader::Prefetch prefetch = nullptr;
     return prefetch;
 }
@@ -273,7 +273,7 @@ std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, const st
                                                const std::string& text, std::vector<DataError>& errors) {
     std::shared_ptr<const Json> doc = ParsedDoc(file, text, errors);
     if (!doc) return nullptr;
-    if (ScenePrefetch()) ScenePrefetch()(*doc);
+    if (PrefetchHook()) PrefetchHook()(*doc);
     auto scene = std::make_unique<Scene>(name);
     LoadContext ctx(file, *scene);
     std::vector<GameObject*> roots = BuildObjects(*doc, true, ctx);
@@ -284,7 +284,7 @@ std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, const st
     return scene;
 }
 
-void SceneLoader::SetPrefetch(Prefetch prefetch) { ScenePrefetch() = prefetch; }
+void SceneLoader::SetPrefetch(Prefetch prefetch) { PrefetchHook() = prefetch; }
 
 std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& name, const std::string& assetPath,
                                               std::vector<DataError>& errors) {

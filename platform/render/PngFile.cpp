@@ -5,33 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <mutex>
-#include <unordered_map>
 
 namespace dt {
-
-namespace {
-// Texture files decoded before, by path, with the bytes they came from: a
-// later engine of the process (the next test, a benchmark's next load)
-// decodes a file again only when its bytes have changed.
-struct DecodedTextures {
-    struct Picture {
-        std::string bytes;
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> pixels;
-    };
-    std::mutex mutex;
-    std::unordered_map<std::string, Picture> byFile;
-};
-
-DecodedTextures& Decoded() {
-    static DecodedTextures decoded;
-    return decoded;
-}
-}  // namespace
 
 bool PngFile::Read(const std::string& file, Texture& out, std::string& error) {
     int w = 0, h = 0, channels = 0;
@@ -63,30 +38,11 @@ bool PngFile::Write(const std::string& file, const Texture& picture, std::string
 
 std::shared_ptr<Texture> AssetTraits<Texture>::Load(const std::string& path, std::string& error) {
     auto texture = std::make_shared<Texture>();
-    texture->repeat = true;
-    const std::string file = Assets::Resolve(path);
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    DecodedTextures& decoded = Decoded();
-    {
-        std::lock_guard lock(decoded.mutex);
-        auto it = decoded.byFile.find(file);
-        if (in && it != decoded.byFile.end() && it->second.bytes == bytes) {
-            texture->width = it->second.width;
-            texture->height = it->second.height;
-            texture->pixels = it->second.pixels;
-            texture->version++;
-            return texture;
-        }
-    }
-    if (!PngFile::Read(file, *texture, error)) {
+    if (!PngFile::Read(Assets::Resolve(path), *texture, error)) {
         error = "texture \"" + path + "\": " + error;
         return nullptr;
     }
-    if (in) {
-        std::lock_guard lock(decoded.mutex);
-        decoded.byFile[file] = {std::move(bytes), texture->width, texture->height, texture->pixels};
-    }
+    texture->repeat = true;
     return texture;
 }
 

@@ -178,7 +178,7 @@ f -4//-1 -1//-1 -2//-1
     }
 }
 
-// Decoded pictures outlive an engine; a file changed on disk must not come back as its old picture.
+// Each engine reads a texture file as it is on disk now: a changed file never comes back as its old picture.
 TEST_F(RenderAssets, TextureFilesChangedOnDiskAreDecodedAgain) {
     test::TempDir assets;
     const std::string file = assets.path() + "/textures/t.png";
