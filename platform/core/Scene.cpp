@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SpareVectors.h"
 #include "platform/core/Trace.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     GameObject* o = objects_.back().get();
     if (parent) {
         o->transform_.parent_ = parent;
+        SpareVectors<Transform*>::Lend(parent->children_);
         parent->children_.push_back(&o->transform_);
     }
     return o;
@@ -310,6 +312,7 @@ void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, st
     to.transform_.localRotation_ = from.transform_.localRotation_;
     to.transform_.localScale_ = from.transform_.localScale_;
     remap.Add(&from, &to);
+    SpareVectors<std::unique_ptr<Component>>::Lend(to.components_);
     to.components_.reserve(to.components_.size() + from.components_.size());
     for (auto& src : from.components_) {
         if (!src->IsAlive()) continue;
@@ -319,6 +322,7 @@ void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, st
         remap.Add(src.get(), c);
         made.push_back(c);
     }
+    if (!from.transform_.children().empty()) SpareVectors<Transform*>::Lend(to.transform_.children_);
     to.transform_.children_.reserve(to.transform_.children_.size() + from.transform_.children().size());
     for (Transform* child : from.transform_.children()) {
         const GameObject& fc = child->gameObject();

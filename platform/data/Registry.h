@@ -148,7 +148,7 @@ struct FieldCodec<Ref<T>> {
             return false;
         }
         Ref<T>* slot = &v;
-        ctx.Defer(j.get<std::string>(), [slot](GameObject* o) -> std::string {
+        ctx.Defer(j.get_ref<const std::string&>(), [slot](GameObject* o) -> std::string {
             if constexpr (std::is_same_v<T, GameObject>) {
                 *slot = o;
                 return "";

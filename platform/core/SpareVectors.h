@@ -1,0 +1,39 @@
+// Emptied lists kept with their memory, per element type, so that the next
+// object to need a list of that kind takes one instead of reaching the heap:
+// a level's objects take the component and child lists of the last level's
+// (built while the last level still lives, they take those of the level
+// before). Main thread only, as the scene objects that use it.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace dt {
+
+template <class T>
+class SpareVectors {
+public:
+    // Empties list and keeps its memory.
+    static void Give(std::vector<T>& list) {
+        if (list.capacity() == 0) return;
+        list.clear();
+        Spares().push_back(std::move(list));
+        list = std::vector<T>();
+    }
+    // Gives list (one that has no memory yet) a kept one's memory, if any.
+    static void Lend(std::vector<T>& list) {
+        auto& spares = Spares();
+        if (list.capacity() != 0 || spares.empty()) return;
+        list = std::move(spares.back());
+        spares.pop_back();
+    }
+
+private:
+    // Never destroyed: objects held by statics may go after it would.
+    static std::vector<std::vector<T>>& Spares() {
+        static auto& spares = *new std::vector<std::vector<T>>;
+        return spares;
+    }
+};
+
+}  // namespace dt
