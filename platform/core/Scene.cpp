@@ -37,7 +37,8 @@ void Unlist(std::vector<Component*>& list, const Component* c) {
 }
 
 void TraceActive(const GameObject& o) {
-    if (o.traced) Trace::Event("active").Str("path", o.Path()).Bool("on", o.activeInHierarchy()).Emit();
+    // The path is built only for a trace that is written.
+    if (o.traced && Trace::Enabled()) Trace::Event("active").Str("path", o.Path()).Bool("on", o.activeInHierarchy()).Emit();
 }
 }  // namespace
 
