@@ -1,7 +1,11 @@
 // How long a level takes to load: the play scene read and woken, and its
 // first frame, in which the level manager spawns the level that the saved
 // progress designates and every ice block's pieces are cut (on the worker
-// threads) and laid out. The goal is 50 ms.
+// threads) and laid out. The goal is 50 ms. The warm load also counts its
+// heap allocations: the scene built and switched to (the frame that ends a
+// level) and its first frame (which spawns the level); with
+// DT_BENCH_ALLOCATION_STACKS=N it shows where they come from (see
+// bench/support/AllocationCounter.h).
 //
 // Cold: the first load of a run, which reads every template file.
 // Warm: the load after a level ends (the scene is loaded anew; the files are
@@ -13,6 +17,7 @@
 // theirs): JSON through nlohmann, PNG decoded by stb_image. Process-wide
 // caches (the built-in meshes) outlive an engine, so the first cold load of
 // the process is timed on its own as well (BM_LevelLoadFirstOfProcess).
+#include "bench/support/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/data/SceneManager.h"
@@ -24,6 +29,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,12 +52,28 @@ EngineConfig Config() {
     return config;
 }
 
+// Heap allocations of loads, added up.
+struct LoadAllocations {
+    uint64_t scene = 0;       // built and switched to
+    uint64_t firstFrame = 0;  // the level spawned
+    bench::AllocationStacks* stacks = nullptr;  // keeps the last load's
+};
+
 // The load itself: the scene, then the frame that spawns the level.
-bool LoadLevel(Engine& engine, int index) {
+bool LoadLevel(Engine& engine, int index, LoadAllocations* allocations = nullptr) {
     Preferences::SetInt("LevelIndex", index);
     Preferences::SetInt("Level", index + 1);
+    bench::AllocationStacks* stacks = allocations ? allocations->stacks : nullptr;
+    if (stacks) stacks->Restart();
+    bench::AllocationScope scene;
     if (!engine.scenes().LoadSceneNow("Play")) return false;
+    if (allocations) allocations->scene += scene.count();
+    if (stacks) stacks->Keep("level " + std::to_string(index + 1) + ", scene built and switched to");
+    if (stacks) stacks->Restart();
+    bench::AllocationScope firstFrame;
     engine.Tick(kFrame);
+    if (allocations) allocations->firstFrame += firstFrame.count();
+    if (stacks) stacks->Keep("level " + std::to_string(index + 1) + ", its first frame");
     return engine.activeScene()->FindByPath("Level" + std::to_string(index + 1)) != nullptr;
 }
 
@@ -179,12 +201,24 @@ void BM_LevelLoadWarm(benchmark::State& state) {
         state.SkipWithError("the play scene or its level did not load");
         return;
     }
+    LoadAllocations allocations;
+    const char* wantStacks = std::getenv("DT_BENCH_ALLOCATION_STACKS");
+    std::unique_ptr<bench::AllocationStacks> stacks;
     for (auto _ : state) {
-        if (!LoadLevel(engine, index)) {
+        if (wantStacks && *wantStacks) {
+            stacks = std::make_unique<bench::AllocationStacks>();
+            allocations.stacks = stacks.get();
+        }
+        if (!LoadLevel(engine, index, &allocations)) {
             state.SkipWithError("the play scene or its level did not load");
             break;
         }
     }
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0.0) return;
+    state.counters["scene_allocs"] = static_cast<double>(allocations.scene) / n;
+    state.counters["first_frame_allocs"] = static_cast<double>(allocations.firstFrame) / n;
+    if (stacks) stacks->Print(std::atoi(wantStacks), 40);
 }
 
 // First: nothing of the process is loaded yet.

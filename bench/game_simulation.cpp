@@ -130,8 +130,13 @@ void Feed(const std::vector<PointerEvent>& frame) {
     }
 }
 
-// Plays the recorded touches, timing each frame after the first; true when the level was won again.
-bool Replay(Engine& engine, const Touches& touches, FrameCosts& costs) {
+// More allocations than this in one frame are listed: what is left to pool or prepare at load.
+constexpr uint64_t kFewDozen = 48;
+
+// Plays the recorded touches, timing each frame after the first; true when
+// the level was won again. With stacks, those of each frame that allocates
+// more than a few dozen times are kept.
+bool Replay(Engine& engine, const Touches& touches, FrameCosts& costs, bench::AllocationStacks* stacks = nullptr) {
     for (auto* list : {&costs.seconds, &costs.cpuSeconds}) {
         list->clear();
         list->reserve(touches.size());
@@ -140,6 +145,7 @@ bool Replay(Engine& engine, const Touches& touches, FrameCosts& costs) {
     costs.allocations.reserve(touches.size());
     for (const std::vector<PointerEvent>& frame : touches) {
         Feed(frame);
+        if (stacks) stacks->Restart();
         bench::AllocationScope allocations;
         const double cpuStart = ProcessCpuClock();
         auto start = std::chrono::steady_clock::now();
@@ -148,6 +154,11 @@ bool Replay(Engine& engine, const Touches& touches, FrameCosts& costs) {
         costs.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         costs.cpuSeconds.push_back(ProcessCpuClock() - cpuStart);
         costs.allocations.push_back(allocations.count());
+        if (stacks && costs.allocations.back() > kFewDozen) {
+            char moment[64];
+            std::snprintf(moment, sizeof moment, "frame at %.2f s", static_cast<double>(&frame - &touches.front()) / kFramesPerSecond);
+            stacks->Keep(moment);
+        }
     }
     return Preferences::GetInt("Level", 1) == kLevel3 + 2;  // the level-complete panel saved the win
 }
@@ -226,10 +237,8 @@ double PlainBulletSecond(const Touches& touches, double at, benchmark::State& st
     return cpu;
 }
 
-// The frames that allocated more than a few dozen times, with their game time:
-// what is left to pool or prepare at load.
+// The frames that allocated more than a few dozen times, with their game time.
 void PrintAllocatingFrames(const FrameCosts& costs) {
-    constexpr uint64_t kFewDozen = 48;
     std::printf("level 3 replay, frames allocating more than %llu times:", static_cast<unsigned long long>(kFewDozen));
     for (size_t i = 0; i < costs.allocations.size(); ++i)
         if (costs.allocations[i] > kFewDozen)
@@ -246,6 +255,10 @@ void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, 
         return;
     }
     FrameCosts costs;
+    // With DT_BENCH_ALLOCATION_STACKS set, the last replay also keeps where
+    // its busiest frames' allocations come from.
+    const char* wantStacks = std::getenv("DT_BENCH_ALLOCATION_STACKS");
+    std::unique_ptr<bench::AllocationStacks> stacks;
     for (auto _ : state) {
         auto engine = StartLevel3();
         if (!engine) {
@@ -253,7 +266,8 @@ void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, 
             return;
         }
         prepare(*engine);
-        if (!Replay(*engine, touches, costs)) {
+        if (wantStacks && *wantStacks) stacks = std::make_unique<bench::AllocationStacks>();
+        if (!Replay(*engine, touches, costs, stacks.get())) {
             state.SkipWithError("the replayed game did not end in the win");
             return;
         }
@@ -273,6 +287,7 @@ void Play(benchmark::State& state, const std::function<void(Engine&)>& prepare, 
         state.counters["ratio_to_floor"] = floor > 0.0 ? busiestCpu.seconds / floor : 0.0;
     }
     if (!costs.allocations.empty()) PrintAllocatingFrames(costs);
+    if (stacks) stacks->Print(std::atoi(wantStacks), 400);
 }
 
 void BM_Level3Headless(benchmark::State& state) {

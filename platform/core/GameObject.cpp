@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SpareVectors.h"
 #include "platform/core/Trace.h"
 
 #include <algorithm>
@@ -11,7 +12,12 @@ namespace dt {
 GameObject::GameObject(Scene& scene, std::string objectName)
     : name(std::move(objectName)), scene_(&scene), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // The lists' memory goes to the next objects (the components go first, as they would with the list).
+    components_.clear();
+    SpareVectors<std::unique_ptr<Component>>::Give(components_);
+    SpareVectors<Transform*>::Give(transform_.children_);
+}
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
@@ -46,8 +52,9 @@ void GameObject::OnParentChanged() {
 
 Component* GameObject::AddComponent(const ComponentType& type) {
     Component* c = type.create();
-    // Most objects have a few components: one allocation for the list, not one per doubling.
-    if (components_.capacity() == 0) components_.reserve(4);
+    // Most objects have a few components: one list of at least four, not one per doubling.
+    SpareVectors<std::unique_ptr<Component>>::Lend(components_);
+    if (components_.capacity() < 4) components_.reserve(4);
     components_.emplace_back(c);
     c->object_ = this;
     c->type_ = &type;

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SpareVectors.h"
 #include "platform/core/Trace.h"
 
 #include <algorithm>
@@ -36,11 +37,15 @@ void Unlist(std::vector<Component*>& list, const Component* c) {
 }
 
 void TraceActive(const GameObject& o) {
-    if (o.traced) Trace::Event("active").Str("path", o.Path()).Bool("on", o.activeInHierarchy()).Emit();
+    // The path is built only for a trace that is written.
+    if (o.traced && Trace::Enabled()) Trace::Event("active").Str("path", o.Path()).Bool("on", o.activeInHierarchy()).Emit();
 }
 }  // namespace
 
+// The lists of a new scene take the memory of a scene gone before.
 Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) {
+    SpareVectors<std::unique_ptr<GameObject>>::Lend(objects_);
+    for (auto* list : {&fixedUpdating_, &updating_, &lateUpdating_, &pending_, &batch_}) SpareVectors<Component*>::Lend(*list);
     fixedUpdating_.reserve(256);
     updating_.reserve(1024);
     lateUpdating_.reserve(256);
@@ -48,13 +53,21 @@ Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) 
     batch_.reserve(256);
 }
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+    // In the reverse order, so that the next scene's lists take memory of the same size.
+    for (auto* list : {&batch_, &pending_, &lateUpdating_, &updating_, &fixedUpdating_}) SpareVectors<Component*>::Give(*list);
+    SpareVectors<std::unique_ptr<GameObject>>::Give(objects_);
+    SpareVectors<GameObject*>::Give(doomedObjects_);
+    SpareVectors<Component*>::Give(doomedComponents_);
+}
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* o = objects_.back().get();
     if (parent) {
         o->transform_.parent_ = parent;
+        SpareVectors<Transform*>::Lend(parent->children_);
         parent->children_.push_back(&o->transform_);
     }
     return o;
@@ -72,32 +85,35 @@ void Scene::Attach(Component& c) {
 void Scene::FinishConstruction(GameObject& root) { FinishConstruction(std::vector<GameObject*>{&root}); }
 
 void Scene::FinishConstruction(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> stack(roots.begin(), roots.end());
+    std::vector<GameObject*> stack = SpareVectors<GameObject*>::Take();
+    stack.assign(roots.begin(), roots.end());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->constructing_ = false;
         for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
     }
+    SpareVectors<GameObject*>::Give(stack);
     if (!live_) return;
-    std::vector<GameObject*> changed;
+    std::vector<GameObject*> changed = SpareVectors<GameObject*>::Take();
     for (GameObject* root : roots) {
         const Transform* p = root->transform_.parent();
         root->RefreshHierarchy(p ? p->gameObject().activeInHierarchy_ : true, changed);
     }
     ActivationChanged(changed);
+    SpareVectors<GameObject*>::Give(changed);
 }
 
 void Scene::RefreshActivation(GameObject& root, bool parentActive) {
-    std::vector<GameObject*> changed = spareObjectLists_.Take();
+    std::vector<GameObject*> changed = SpareVectors<GameObject*>::Take();
     root.RefreshHierarchy(parentActive, changed);
     ActivationChanged(changed);
-    spareObjectLists_.Give(std::move(changed));
+    SpareVectors<GameObject*>::Give(changed);
 }
 
 void Scene::ActivationChanged(std::vector<GameObject*>& changed) {
     if (changed.empty()) return;
-    std::vector<Component*> comps = spareComponentLists_.Take();
+    std::vector<Component*> comps = SpareVectors<Component*>::Take();
     for (GameObject* o : changed)
         for (auto& c : o->components_) comps.push_back(c.get());
     std::stable_sort(comps.begin(), comps.end(), RunsBefore);
@@ -120,7 +136,7 @@ void Scene::ActivationChanged(std::vector<GameObject*>& changed) {
         }
     }
     for (GameObject* o : changed) TraceActive(*o);
-    spareComponentLists_.Give(std::move(comps));
+    SpareVectors<Component*>::Give(comps);
 }
 
 void Scene::ComponentEnabled(Component& c) {
@@ -187,13 +203,15 @@ void Scene::LateUpdate() { RunMoment(lateUpdating_, &Component::LateUpdate); }
 
 void Scene::Destroy(GameObject& object) {
     if (object.pendingDestroy_) return;
+    SpareVectors<GameObject*>::Lend(doomedObjects_);
     doomedObjects_.push_back(&object);
     object.pendingDestroy_ = true;
 }
 
 void Scene::Destroy(Component& component) {
-    if (std::find(doomedComponents_.begin(), doomedComponents_.end(), &component) == doomedComponents_.end())
-        doomedComponents_.push_back(&component);
+    if (std::find(doomedComponents_.begin(), doomedComponents_.end(), &component) != doomedComponents_.end()) return;
+    SpareVectors<Component*>::Lend(doomedComponents_);
+    doomedComponents_.push_back(&component);
 }
 
 void Scene::KillComponent(Component& c) {
@@ -211,7 +229,7 @@ void Scene::KillComponent(Component& c) {
 
 void Scene::DestroyNow(GameObject& root) {
     // Children first see their parent still in place, as in a normal teardown.
-    std::vector<GameObject*> subtree = spareObjectLists_.Take();
+    std::vector<GameObject*> subtree = SpareVectors<GameObject*>::Take();
     subtree.push_back(&root);
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(&c->gameObject());
@@ -223,14 +241,16 @@ void Scene::DestroyNow(GameObject& root) {
         if (wasActive && o->traced && live_) TraceActive(*o);
         o->MarkDead();
     }
-    spareObjectLists_.Give(std::move(subtree));
+    SpareVectors<GameObject*>::Give(subtree);
     root.transform_.DetachFromParent();
 }
 
+// Each list is emptied into a local one and its memory taken back after,
+// unless a moment destroyed more meanwhile.
 void Scene::FlushDestroyed() {
     if (!doomedComponents_.empty()) {
-        auto doomed = std::move(doomedComponents_);
-        doomedComponents_.clear();
+        std::vector<Component*> doomed = SpareVectors<Component*>::Take();
+        doomed.swap(doomedComponents_);
         for (Component* c : doomed) {
             GameObject* o = c->object_;
             if (o->pendingDestroy_) continue;  // goes with its object below
@@ -238,12 +258,18 @@ void Scene::FlushDestroyed() {
             auto& list = o->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
         }
+        doomed.clear();
+        if (doomedComponents_.empty()) doomedComponents_.swap(doomed);
+        SpareVectors<Component*>::Give(doomed);
     }
     if (!doomedObjects_.empty()) {
-        auto doomed = std::move(doomedObjects_);
-        doomedObjects_.clear();
+        std::vector<GameObject*> doomed = SpareVectors<GameObject*>::Take();
+        doomed.swap(doomedObjects_);
         for (GameObject* o : doomed)
             if (o->IsAlive()) DestroyNow(*o);
+        doomed.clear();
+        if (doomedObjects_.empty()) doomedObjects_.swap(doomed);
+        SpareVectors<GameObject*>::Give(doomed);
         // Dead objects leave the scene; pending_ no longer points into them.
         std::erase_if(pending_, [](Component* c) { return !c; });
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
@@ -259,7 +285,8 @@ void Scene::FlushDestroyed() {
 void Scene::MarkDoomed(GameObject& o) { Destroy(o); }
 
 void Scene::DestroyAll() {
-    for (GameObject* root : Roots()) Destroy(*root);
+    for (auto& o : objects_)
+        if (!o->transform_.parent() && o->IsAlive()) Destroy(*o);  // the roots
     FlushDestroyed();
     fixedUpdating_.clear();
     updating_.clear();
@@ -310,6 +337,7 @@ void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, st
     to.transform_.localRotation_ = from.transform_.localRotation_;
     to.transform_.localScale_ = from.transform_.localScale_;
     remap.Add(&from, &to);
+    SpareVectors<std::unique_ptr<Component>>::Lend(to.components_);
     to.components_.reserve(to.components_.size() + from.components_.size());
     for (auto& src : from.components_) {
         if (!src->IsAlive()) continue;
@@ -319,6 +347,7 @@ void Scene::CopyInto(const GameObject& from, GameObject& to, RefRemap& remap, st
         remap.Add(src.get(), c);
         made.push_back(c);
     }
+    if (!from.transform_.children().empty()) SpareVectors<Transform*>::Lend(to.transform_.children_);
     to.transform_.children_.reserve(to.transform_.children_.size() + from.transform_.children().size());
     for (Transform* child : from.transform_.children()) {
         const GameObject& fc = child->gameObject();
@@ -334,7 +363,7 @@ GameObject* Scene::Copy(const GameObject& original, Transform* parent, bool fini
         remap = std::move(spareRemaps_.back());
         spareRemaps_.pop_back();
     }
-    std::vector<Component*> made = spareComponentLists_.Take();
+    std::vector<Component*> made = SpareVectors<Component*>::Take();
     GameObject* root = CreateObject(original.name, parent);
     CopyInto(original, *root, remap, made);
     remap.Sort();
@@ -342,7 +371,7 @@ GameObject* Scene::Copy(const GameObject& original, Transform* parent, bool fini
         for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
     remap.Clear();
     spareRemaps_.push_back(std::move(remap));
-    spareComponentLists_.Give(std::move(made));
+    SpareVectors<Component*>::Give(made);
     if (finish) FinishConstruction(*root);
     return root;
 }

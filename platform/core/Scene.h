@@ -110,24 +110,6 @@ private:
     std::vector<GameObject*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
     bool runningHasHoles_ = false;
-    // Lists lent out and taken back, so that turning objects on and off
-    // (again inside a component's OnEnable, too) reuses their memory.
-    template <class T>
-    struct SpareLists {
-        std::vector<std::vector<T>> lists;
-        std::vector<T> Take() {
-            if (lists.empty()) return {};
-            std::vector<T> list = std::move(lists.back());
-            lists.pop_back();
-            return list;
-        }
-        void Give(std::vector<T>&& list) {
-            list.clear();
-            lists.push_back(std::move(list));
-        }
-    };
-    SpareLists<GameObject*> spareObjectLists_;
-    SpareLists<Component*> spareComponentLists_;
     // Kept between copies, so that copying a template in play reuses their memory.
     std::vector<RefRemap> spareRemaps_;
 };

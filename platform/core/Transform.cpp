@@ -1,8 +1,10 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SpareVectors.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace dt {
 
@@ -10,12 +12,12 @@ Transform* Transform::GetChild(int index) const {
     return index >= 0 && index < childCount() ? children_[static_cast<size_t>(index)] : nullptr;
 }
 
-Transform* Transform::Find(const std::string& path) const {
+Transform* Transform::Find(std::string_view path) const {
     const Transform* at = this;
     size_t start = 0;
     while (at && start <= path.size()) {
         size_t end = path.find('/', start);
-        std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string_view name = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         const Transform* next = nullptr;
         for (Transform* c : at->children_)
             if (c->owner_.name == name) {
@@ -23,7 +25,7 @@ Transform* Transform::Find(const std::string& path) const {
                 break;
             }
         at = next;
-        if (end == std::string::npos) break;
+        if (end == std::string_view::npos) break;
         start = end + 1;
     }
     return const_cast<Transform*>(at == this ? nullptr : at);
@@ -56,7 +58,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 s = lossyScale();
     DetachFromParent();
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent) {
+        SpareVectors<Transform*>::Lend(parent->children_);
+        parent->children_.push_back(this);
+    }
     if (worldPositionStays) {
         SetPositionAndRotation(p, q);
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1.0f);

@@ -5,6 +5,7 @@
 #include "platform/math/Math.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dt {
@@ -22,7 +23,7 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    Transform* Find(const std::string& path) const;  // "Child/Grandchild"
+    Transform* Find(std::string_view path) const;  // "Child/Grandchild"
     int GetSiblingIndex() const;
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
 

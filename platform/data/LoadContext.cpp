@@ -25,32 +25,35 @@ void LoadContext::Pop() {
     marks_.pop_back();
 }
 
-void LoadContext::Defer(std::string objectPath, std::function<std::string(GameObject*)> resolve) {
-    pending_.push_back({std::move(objectPath), Path(), std::move(resolve)});
+void LoadContext::Defer(std::string_view objectPath, std::function<std::string(GameObject*)> resolve) {
+    pending_.push_back({objectPath, pendingJsonPaths_.size(), path_.size(), std::move(resolve)});
+    pendingJsonPaths_ += path_;
 }
 
 void LoadContext::ResolveDeferred(const std::vector<GameObject*>& roots) {
     for (Pending& p : pending_) {
         GameObject* found = nullptr;
-        size_t slash = p.objectPath.find('/');
-        std::string head = p.objectPath.substr(0, slash);
+        const size_t slash = p.objectPath.find('/');
+        const std::string_view head = p.objectPath.substr(0, slash);
         for (GameObject* r : roots) {
             if (r->name != head) continue;
-            if (slash == std::string::npos) {
+            if (slash == std::string_view::npos) {
                 found = r;
             } else if (Transform* t = r->transform().Find(p.objectPath.substr(slash + 1))) {
                 found = &t->gameObject();
             }
             if (found) break;
         }
+        const std::string_view jsonPath = std::string_view(pendingJsonPaths_).substr(p.jsonPathStart, p.jsonPathLength);
         if (!found) {
-            Error(p.jsonPath, "no object at \"" + p.objectPath + "\"");
+            Error(std::string(jsonPath), "no object at \"" + std::string(p.objectPath) + "\"");
             continue;
         }
         std::string err = p.resolve(found);
-        if (!err.empty()) Error(p.jsonPath, err);
+        if (!err.empty()) Error(std::string(jsonPath), err);
     }
     pending_.clear();
+    pendingJsonPaths_.clear();
 }
 
 }  // namespace dt

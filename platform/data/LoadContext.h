@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dt {
@@ -39,14 +40,15 @@ public:
     bool ok() const { return errors_.empty(); }
 
     // A reference is resolved once every object of the file exists: resolve
-    // gets the object at the path and returns an error text or "".
-    void Defer(std::string objectPath, std::function<std::string(GameObject*)> resolve);
+    // gets the object at the path and returns an error text or "". The path
+    // is a string of the document being read, so it outlives the resolving.
+    void Defer(std::string_view objectPath, std::function<std::string(GameObject*)> resolve);
     void ResolveDeferred(const std::vector<GameObject*>& roots);
 
 private:
     struct Pending {
-        std::string objectPath;
-        std::string jsonPath;
+        std::string_view objectPath;
+        size_t jsonPathStart, jsonPathLength;  // in pendingJsonPaths_
         std::function<std::string(GameObject*)> resolve;
     };
     std::string file_;
@@ -55,6 +57,7 @@ private:
     std::vector<size_t> marks_;  // its length before each Push
     std::vector<DataError> errors_;
     std::vector<Pending> pending_;
+    std::string pendingJsonPaths_;  // one after another: one string, not one each
 };
 
 }  // namespace dt

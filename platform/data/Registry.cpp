@@ -74,7 +74,7 @@ bool FieldCodec<std::string>::Read(std::string& v, const Json& j, LoadContext&, 
         err = "expected a text";
         return false;
     }
-    v = j.get<std::string>();
+    v = j.get_ref<const std::string&>();
     return true;
 }
 
@@ -104,7 +104,7 @@ bool FieldCodec<Quat>::Read(Quat& v, const Json& j, LoadContext&, std::string& e
 
 bool FieldCodec<Color>::Read(Color& v, const Json& j, LoadContext&, std::string& err) {
     if (j.is_string()) {
-        std::string s = j.get<std::string>();
+        const std::string& s = j.get_ref<const std::string&>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
             float c[4] = {1, 1, 1, 1};
             bool ok = true;
@@ -139,7 +139,7 @@ bool FieldCodec<TemplateRef>::Read(TemplateRef& v, const Json& j, LoadContext&, 
         err = "expected the path of a template file";
         return false;
     }
-    v = Assets::LoadTemplate(j.get<std::string>(), err);
+    v = Assets::LoadTemplate(j.get_ref<const std::string&>(), err);
     return static_cast<bool>(v);
 }
 

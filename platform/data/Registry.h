@@ -90,7 +90,7 @@ struct FieldCodec<E> : PlainCodec<E> {
     static bool Read(E& v, const Json& j, LoadContext&, std::string& err) {
         if (j.is_string()) {
             for (const EnumEntry& e : EnumNames<E>::entries)
-                if (j.get<std::string>() == e.name) {
+                if (j.get_ref<const std::string&>() == e.name) {
                     v = static_cast<E>(e.value);
                     return true;
                 }
@@ -148,7 +148,7 @@ struct FieldCodec<Ref<T>> {
             return false;
         }
         Ref<T>* slot = &v;
-        ctx.Defer(j.get<std::string>(), [slot](GameObject* o) -> std::string {
+        ctx.Defer(j.get_ref<const std::string&>(), [slot](GameObject* o) -> std::string {
             if constexpr (std::is_same_v<T, GameObject>) {
                 *slot = o;
                 return "";
@@ -187,7 +187,7 @@ struct FieldCodec<Asset<T>> : PlainCodec<Asset<T>> {
             err = "expected the path of a " + std::string(AssetTraits<T>::kind);
             return false;
         }
-        v = Assets::Load<T>(j.get<std::string>(), err);
+        v = Assets::Load<T>(j.get_ref<const std::string&>(), err);
         return static_cast<bool>(v);
     }
 };

@@ -42,7 +42,7 @@ public:
             if (!j["template"].is_string()) {
                 ctx_.Error("expected the path of a template file");
             } else {
-                TemplateRef t = Assets::LoadTemplate(j["template"].get<std::string>(), err);
+                TemplateRef t = Assets::LoadTemplate(j["template"].get_ref<const std::string&>(), err);
                 if (!t)
                     ctx_.Error(err);
                 else
@@ -149,7 +149,7 @@ private:
             ctx_.Error("expected {\"type\": \"ClassName\", …}");
             return;
         }
-        std::string typeName = j["type"].get<std::string>();
+        const std::string& typeName = j["type"].get_ref<const std::string&>();
         const ComponentType* type = ComponentTypes::Find(typeName);
         if (!type) {
             ctx_.Push("type");
@@ -169,7 +169,8 @@ private:
                 }
         if (!c) c = o.AddComponent(*type);
         // The path is only needed for a class that checks its rules.
-        made_.push_back({c, type->validate ? ctx_.Path() : std::string()});
+        made_.push_back({c, madePaths_.size(), type->validate ? ctx_.Path().size() : 0});
+        if (type->validate) madePaths_ += ctx_.Path();
         for (auto& [key, value] : j.items()) {
             if (key == "type") continue;
             ctx_.Push(key);
@@ -189,21 +190,30 @@ private:
     }
 
     bool WasRead(const Component& c) const {
-        return std::any_of(made_.begin(), made_.end(), [&](const auto& m) { return m.first == &c; });
+        return std::any_of(made_.begin(), made_.end(), [&](const Made& m) { return m.component == &c; });
     }
 
     LoadContext& ctx_;
 
 public:
     // Components read, with their JSON paths, for the rule checks after loading.
-    std::vector<std::pair<Component*, std::string>> made_;
+    struct Made {
+        Component* component;
+        size_t pathStart, pathLength;  // in madePaths_
+        std::string_view Path(const std::string& paths) const { return std::string_view(paths).substr(pathStart, pathLength); }
+    };
+    std::vector<Made> made_;
+    std::string madePaths_;  // one after another: one string, not one each
 };
 
-void CheckRules(const std::vector<std::pair<Component*, std::string>>& made, LoadContext& ctx) {
-    for (auto& [c, path] : made) {
+void CheckRules(const Builder& b, LoadContext& ctx) {
+    for (const Builder::Made& m : b.made_) {
+        Component* c = m.component;
         if (!c->type().validate) continue;
         DataProblems problems;
         c->type().validate(*c, problems);
+        if (problems.empty()) continue;
+        const std::string path(m.Path(b.madePaths_));
         for (auto& p : problems) ctx.Error(path + (p.field.empty() ? "" : "/" + p.field), p.message);
     }
 }
@@ -258,7 +268,7 @@ std::vector<GameObject*> BuildObjects(const Json& doc, bool isScene, LoadContext
         roots.push_back(o);
     }
     ctx.ResolveDeferred(roots);
-    if (ctx.ok()) CheckRules(b.made_, ctx);
+    if (ctx.ok()) CheckRules(b, ctx);
     return roots;
 }
 

@@ -24,17 +24,22 @@ bool EndsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The JSON files a document names: any string value that is a .json path.
-std::vector<std::string> NamedFiles(const Json& doc) {
+// The JSON files a document names (any string value that is a .json path)
+// and not parsed yet: a file parsed before in this engine was read ahead
+// with the files it names, so reloads of a scene (every level) read nothing
+// twice and find nothing to do. open is a scratch list, kept by the caller.
+std::vector<std::string> FilesToParse(const Json& doc, std::vector<const Json*>& open) {
     std::vector<std::string> names;
-    std::vector<const Json*> open{&doc};
+    open.assign(1, &doc);
     while (!open.empty()) {
         const Json* j = open.back();
         open.pop_back();
-        if (j->is_string() && EndsWith(j->get_ref<const std::string&>(), ".json"))
-            names.push_back(j->get<std::string>());
-        else if (j->is_structured())
+        if (j->is_string()) {
+            const std::string& text = j->get_ref<const std::string&>();
+            if (EndsWith(text, ".json") && !ParsedFiles::Contains(text)) names.push_back(text);
+        } else if (j->is_structured()) {
             for (const Json& child : *j) open.push_back(&child);
+        }
     }
     return names;
 }
@@ -52,7 +57,8 @@ std::vector<std::string> ParseAhead(const std::string& name, const std::string& 
         ParsedFiles::Keep(name, std::move(text), parsed);
         doc = std::move(parsed);
     }
-    return NamedFiles(*doc);
+    std::vector<const Json*> open;
+    return FilesToParse(*doc, open);
 }
 }  // namespace
 
@@ -60,8 +66,10 @@ void ScenePrefetch::Run(const Json& scene) {
     if (!kHasThreads || !Engine::HasCurrent()) return;
     WorkerPool* pool = Engine::Current().GetSystem<WorkerPool>();
     if (!pool) return;
+    static std::vector<const Json*> open;  // on the main thread, where scenes build
+    std::vector<std::string> next = FilesToParse(scene, open);
+    if (next.empty()) return;
     std::unordered_set<std::string> seen;
-    std::vector<std::string> next = NamedFiles(scene);
     // Round by round: the files named so far, then the files they name.
     while (!next.empty()) {
         std::vector<std::string> round;
@@ -70,9 +78,7 @@ void ScenePrefetch::Run(const Json& scene) {
         std::vector<std::vector<std::string>> found(round.size());
         std::vector<std::shared_ptr<const WorkerPool::Job>> jobs;
         for (size_t i = 0; i < round.size(); ++i) {
-            // A file parsed before in this engine was read ahead with the files
-            // it names: reloads of a scene (every level) read nothing twice.
-            if (ParsedFiles::Contains(round[i])) continue;
+            if (ParsedFiles::Contains(round[i])) continue;  // parsed since it was named
             std::string file = Assets::Resolve(round[i]);
             if (file.empty()) continue;
             jobs.push_back(pool->Run([&name = round[i], file, &out = found[i]] { out = ParseAhead(name, file); }));
