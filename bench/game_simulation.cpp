@@ -500,10 +500,14 @@ void BM_Level3FrameAt(benchmark::State& state) {
     const float coverage = Coverage(target);
     // The floor draws all its triangles every time: ours that stood still in the shadow map count as drawn.
     const int triangles = renderer.stats().triangles + renderer.stats().stillShadowTriangles;
-    bench::MinimalShadowedRenderer floor;
+    // Beside the one-texel floor, the floor with our filtered shadow lookup:
+    // the least that draws shadow edges as soft as ours.
+    bench::MinimalShadowedRenderer floor, filteredFloor;
     std::string error;
     // Half the triangles in each of its two passes: as many drawn in all as ours draws.
-    if (!floor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error)) {
+    if (!floor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error) ||
+        !filteredFloor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error,
+                               bench::MinimalShadowedRenderer::ShadowLookup::Filtered)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -522,7 +526,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
     const bool shadowed = sun && sun->shadows;
 
     // Ours, the floor, ours without the UI and without shadows in turn, so that a busy machine slows all alike.
-    double ours = 0.0, floorSeconds = 0.0, noUi = 0.0, noShadows = 0.0, oursCpu = 0.0, floorCpu = 0.0;
+    double ours = 0.0, floorSeconds = 0.0, filteredSeconds = 0.0, noUi = 0.0, noShadows = 0.0, oursCpu = 0.0, floorCpu = 0.0;
     auto timed = [](const std::function<void()>& draw, double& wall, double& cpu) {
         const double cpuStart = ProcessCpuClock();
         auto start = std::chrono::steady_clock::now();
@@ -537,6 +541,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
         timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, ours, oursCpu);
         state.SetIterationTime(ours - before);
         timed([&] { floor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, floorSeconds, floorCpu);
+        timed([&] { filteredFloor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, filteredSeconds, ignored);
         queue = withoutUi;
         timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, noUi, ignored);
         queue = withUi;
@@ -555,6 +560,9 @@ void BM_Level3FrameAt(benchmark::State& state) {
     state.counters["ratio_to_floor_cpu"] = oursCpu / floorCpu;
     state.counters["ui_share"] = std::max(0.0, 1.0 - noUi / ours);
     state.counters["ratio_without_ui_to_floor"] = noUi / floorSeconds;
+    state.counters["filtered_floor_ms"] = filteredSeconds * 1e3 / n;
+    state.counters["ratio_to_filtered_floor"] = ours / filteredSeconds;
+    state.counters["ratio_without_ui_to_filtered_floor"] = noUi / filteredSeconds;
     state.counters["shadow_share"] = shadowed ? std::max(0.0, 1.0 - noShadows / ours) : 0.0;
     state.counters["coverage"] = coverage;
     std::printf("frame at %lld s: ours %.2f ms (CPU %.2f), floor %.2f ms (CPU %.2f) for %d triangles over %.0f %% "
@@ -565,6 +573,8 @@ void BM_Level3FrameAt(benchmark::State& state) {
                 std::max(0.0, 1.0 - noUi / ours) * 100.0, noUi * 1e3 / n, noUi / floorSeconds,
                 renderer.pipelineShadows ? "pipelined, as the app draws them here" : "drawn before the view",
                 shadowed ? std::max(0.0, 1.0 - noShadows / ours) * 100.0 : 0.0);
+    std::printf("  against the floor with a filtered shadow lookup (%.2f ms): ratio %.2f, without the UI %.2f\n",
+                filteredSeconds * 1e3 / n, ours / filteredSeconds, noUi / filteredSeconds);
     std::printf("  the UI's cost: draw calls %.2f ms, blending %.2f ms, texture reads %.2f ms (texts' %.2f ms); "
                 "its texts %.2f ms\n",
                 ui.calls * 1e3, ui.blending * 1e3, ui.textures * 1e3, ui.textTextures * 1e3, ui.texts * 1e3);

@@ -4,6 +4,11 @@
 // of a bumpy field of triangles seen from above at an angle; a depth-only
 // pass into the shadow map, then one draw with the simplest lit shader (a
 // Lambert term worked out per vertex and one shadow lookup per pixel).
+//
+// The lookup reads one texel, or with ShadowLookup::Filtered one tap that
+// the sampler filters over 2 x 2 texels, as the game's does: a one-texel
+// read draws stair-stepped shadow edges, so a picture with the game's soft
+// edges cannot do with less than the filtered tap.
 #pragma once
 
 #include "platform/math/Math.h"
@@ -19,9 +24,12 @@ namespace dt::bench {
 
 class MinimalShadowedRenderer {
 public:
+    enum class ShadowLookup { OneTexel, Filtered };
+
     // Builds triangles (at least) over coverage (0 … 1) of the picture's
     // height, from the bottom, with a shadow map of shadowSize texels a side.
-    bool Prepare(GlApi api, int triangles, float coverage, int shadowSize, std::string& error) {
+    bool Prepare(GlApi api, int triangles, float coverage, int shadowSize, std::string& error,
+                 ShadowLookup lookup = ShadowLookup::OneTexel) {
         coverage_ = std::clamp(coverage, 0.05f, 1.0f);
         shadowSize_ = shadowSize;
         if (!lit_.Build(api, "floor lit", kLitVertex, kLitFragment, error) ||
@@ -60,8 +68,9 @@ public:
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const GLint filter = lookup == ShadowLookup::Filtered ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
