@@ -32,6 +32,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/services/PreferenceStore.h"
@@ -399,6 +401,39 @@ float Coverage(RenderTarget& target) {
     return static_cast<float>(covered) / static_cast<float>(pixels);
 }
 
+// The share of the picture that translucent surfaces show on: the pixels
+// that change when their materials are made wholly clear (no opacity, rim
+// or cracks), their shadows left as they are.
+float BlendedShare(Renderer& renderer, RenderTarget& target) {
+    Texture with, without;
+    renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+    target.Read(with);
+    struct Clear {
+        Material* material;
+        float opacity, rimStrength, crackAmount;
+    };
+    std::vector<Clear> cleared;
+    for (MeshRenderer* r : MeshRenderer::Active())
+        for (const Asset<Material>& m : r->materials) {
+            if (!m || !m->transparent()) continue;
+            if (std::any_of(cleared.begin(), cleared.end(), [&](const Clear& c) { return c.material == m.get(); })) continue;
+            cleared.push_back({m.get(), m->opacity, m->rimStrength, m->crackAmount});
+            m->opacity = m->rimStrength = m->crackAmount = 0.0f;
+        }
+    renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+    target.Read(without);
+    for (const Clear& c : cleared) {
+        c.material->opacity = c.opacity;
+        c.material->rimStrength = c.rimStrength;
+        c.material->crackAmount = c.crackAmount;
+    }
+    const size_t pixels = with.pixels.size() / 4;
+    size_t changed = 0;
+    for (size_t i = 0; i < pixels; ++i)
+        changed += !std::equal(&with.pixels[i * 4], &with.pixels[i * 4 + 3], &without.pixels[i * 4]);
+    return pixels == 0 ? 0.0f : static_cast<float>(changed) / static_cast<float>(pixels);
+}
+
 // Where the UI's share of a drawn frame goes, found by drawing the same frame
 // with parts of its UI taken away, each variant in turn with the others:
 // the draw calls alone (the UI's triangles squeezed to a point), the blending
@@ -515,16 +550,27 @@ void BM_Level3FrameAt(benchmark::State& state) {
     const float coverage = Coverage(target);
     // The floor draws all its triangles every time: ours that stood still in the shadow map count as drawn.
     const int triangles = renderer.stats().triangles + renderer.stats().stillShadowTriangles;
-    bench::MinimalShadowedRenderer floor;
+    const float blendedShare = BlendedShare(renderer, target);
+    // Beside the one-texel floor, the floor with our filtered shadow lookup
+    // (the least that draws shadow edges as soft as ours), and that one with
+    // a layer blended over as much of the picture as our translucent ice.
+    using Lookup = bench::MinimalShadowedRenderer::ShadowLookup;
+    bench::MinimalShadowedRenderer floor, filteredFloor, blendedFloor;
     std::string error;
     // Half the triangles in each of its two passes: as many drawn in all as ours draws.
-    if (!floor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error)) {
+    if (!floor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error) ||
+        !filteredFloor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error, Lookup::Filtered) ||
+        !blendedFloor.Prepare(GlApi::Desktop33, triangles / 2, coverage, renderer.shadowMapSize, error, Lookup::Filtered,
+                              blendedShare)) {
         state.SkipWithError(error.c_str());
         return;
     }
     floor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
     glFinish();
     WritePicture(target, "floor_" + std::to_string(state.range(0)) + ".png");
+    blendedFloor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight);
+    glFinish();
+    WritePicture(target, "blended_floor_" + std::to_string(state.range(0)) + ".png");
     // Without the UI, to see its share of the frame.
     RenderQueue& queue = RenderQueue::Current();
     const RenderQueue withUi = queue;
@@ -537,7 +583,7 @@ void BM_Level3FrameAt(benchmark::State& state) {
     const bool shadowed = sun && sun->shadows;
 
     // Ours, the floor, ours without the UI and without shadows in turn, so that a busy machine slows all alike.
-    double ours = 0.0, floorSeconds = 0.0, noUi = 0.0, noShadows = 0.0, oursCpu = 0.0, floorCpu = 0.0;
+    double ours = 0.0, floorSeconds = 0.0, filteredSeconds = 0.0, blendedSeconds = 0.0, noUi = 0.0, noShadows = 0.0, oursCpu = 0.0, floorCpu = 0.0;
     auto timed = [](const std::function<void()>& draw, double& wall, double& cpu) {
         const double cpuStart = ProcessCpuClock();
         auto start = std::chrono::steady_clock::now();
@@ -552,6 +598,8 @@ void BM_Level3FrameAt(benchmark::State& state) {
         timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, ours, oursCpu);
         state.SetIterationTime(ours - before);
         timed([&] { floor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, floorSeconds, floorCpu);
+        timed([&] { filteredFloor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, filteredSeconds, ignored);
+        timed([&] { blendedFloor.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, blendedSeconds, ignored);
         queue = withoutUi;
         timed([&] { renderer.Draw(target.framebuffer(), kDrawWidth, kDrawHeight); }, noUi, ignored);
         queue = withUi;
@@ -570,6 +618,13 @@ void BM_Level3FrameAt(benchmark::State& state) {
     state.counters["ratio_to_floor_cpu"] = oursCpu / floorCpu;
     state.counters["ui_share"] = std::max(0.0, 1.0 - noUi / ours);
     state.counters["ratio_without_ui_to_floor"] = noUi / floorSeconds;
+    state.counters["filtered_floor_ms"] = filteredSeconds * 1e3 / n;
+    state.counters["ratio_to_filtered_floor"] = ours / filteredSeconds;
+    state.counters["ratio_without_ui_to_filtered_floor"] = noUi / filteredSeconds;
+    state.counters["blended_share"] = blendedShare;
+    state.counters["blended_floor_ms"] = blendedSeconds * 1e3 / n;
+    state.counters["ratio_to_blended_floor"] = ours / blendedSeconds;
+    state.counters["ratio_without_ui_to_blended_floor"] = noUi / blendedSeconds;
     state.counters["shadow_share"] = shadowed ? std::max(0.0, 1.0 - noShadows / ours) : 0.0;
     state.counters["coverage"] = coverage;
     std::printf("frame at %lld s: ours %.2f ms (CPU %.2f), floor %.2f ms (CPU %.2f) for %d triangles over %.0f %% "
@@ -580,6 +635,11 @@ void BM_Level3FrameAt(benchmark::State& state) {
                 std::max(0.0, 1.0 - noUi / ours) * 100.0, noUi * 1e3 / n, noUi / floorSeconds,
                 renderer.pipelineShadows ? "pipelined, as the app draws them here" : "drawn before the view",
                 shadowed ? std::max(0.0, 1.0 - noShadows / ours) * 100.0 : 0.0);
+    std::printf("  against the floor with a filtered shadow lookup (%.2f ms): ratio %.2f, without the UI %.2f\n",
+                filteredSeconds * 1e3 / n, ours / filteredSeconds, noUi / filteredSeconds);
+    std::printf("  and with a layer blended over %.0f %% of the picture, as our translucent ice (%.2f ms): ratio %.2f, "
+                "without the UI %.2f\n",
+                blendedShare * 100.0, blendedSeconds * 1e3 / n, ours / blendedSeconds, noUi / blendedSeconds);
     std::printf("  the UI's cost: draw calls %.2f ms, blending %.2f ms, texture reads %.2f ms (texts' %.2f ms); "
                 "its texts %.2f ms\n",
                 ui.calls * 1e3, ui.blending * 1e3, ui.textures * 1e3, ui.textTextures * 1e3, ui.texts * 1e3);

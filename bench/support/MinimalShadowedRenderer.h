@@ -4,6 +4,17 @@
 // of a bumpy field of triangles seen from above at an angle; a depth-only
 // pass into the shadow map, then one draw with the simplest lit shader (a
 // Lambert term worked out per vertex and one shadow lookup per pixel).
+//
+// The lookup reads one texel, or with ShadowLookup::Filtered one tap that
+// the sampler filters over 2 x 2 texels, as the game's does: a one-texel
+// read draws stair-stepped shadow edges, so a picture with the game's soft
+// edges cannot do with less than the filtered tap.
+//
+// A picture with translucent surfaces shades their pixels twice: what lies
+// behind, then the surface blended over it. With a blended share above 0,
+// one quad over that share of the picture is blended over the field with
+// the same lit shader, its own shadow lookup included: the least such a
+// picture can spend on it (one layer, however many overlap in ours).
 #pragma once
 
 #include "platform/math/Math.h"
@@ -19,13 +30,19 @@ namespace dt::bench {
 
 class MinimalShadowedRenderer {
 public:
+    enum class ShadowLookup { OneTexel, Filtered };
+
     // Builds triangles (at least) over coverage (0 … 1) of the picture's
-    // height, from the bottom, with a shadow map of shadowSize texels a side.
-    bool Prepare(GlApi api, int triangles, float coverage, int shadowSize, std::string& error) {
+    // height, from the bottom, with a shadow map of shadowSize texels a side,
+    // and a blended layer over blendedShare (0 … 1) of the picture.
+    bool Prepare(GlApi api, int triangles, float coverage, int shadowSize, std::string& error,
+                 ShadowLookup lookup = ShadowLookup::OneTexel, float blendedShare = 0.0f) {
         coverage_ = std::clamp(coverage, 0.05f, 1.0f);
+        blendedShare_ = std::clamp(blendedShare, 0.0f, 1.0f);
         shadowSize_ = shadowSize;
         if (!lit_.Build(api, "floor lit", kLitVertex, kLitFragment, error) ||
-            !depth_.Build(api, "floor depth", kDepthVertex, kDepthFragment, error))
+            !depth_.Build(api, "floor depth", kDepthVertex, kDepthFragment, error) ||
+            !layer_.Build(api, "floor blended layer", kLayerVertex, kLayerFragment, error))
             return false;
         // A grid of n × n cells, two triangles each, every triangle its own
         // three corners (flat-shaded, as the game draws).
@@ -55,13 +72,15 @@ public:
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
         glBindVertexArray(0);
+        PrepareLayer();
 
         glGenTextures(1, &shadowTexture_);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const GLint filter = lookup == ShadowLookup::Filtered ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -79,6 +98,8 @@ public:
         glDeleteTextures(1, &shadowTexture_);
         glDeleteBuffers(1, &vbo_);
         glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &layerVbo_);
+        glDeleteVertexArrays(1, &layerVao_);
     }
 
     int triangles() const { return static_cast<int>(vertexCount_ / 3); }
@@ -126,10 +147,42 @@ public:
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
         glUniform1i(lit_.Uniform("uShadowMap"), 0);
         glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
+        if (blendedShare_ > 0.0f) {
+            // Over the whole picture's height, as the share is of the whole picture.
+            glViewport(0, 0, width, height);
+            glDisable(GL_DEPTH_TEST);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            layer_.Use();
+            glUniformMatrix4fv(layer_.Uniform("uShadow"), 1, GL_FALSE, &shadowMatrix[0][0]);
+            glUniform1i(layer_.Uniform("uShadowMap"), 0);
+            glBindVertexArray(layerVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glDisable(GL_BLEND);
+        }
         glBindVertexArray(0);
     }
 
 private:
+    // A band across the bottom of the picture, blendedShare_ of its height,
+    // each corner with a point of the field for its shadow lookup.
+    void PrepareLayer() {
+        const float top = -1.0f + 2.0f * blendedShare_, far = 20.0f - 40.0f * blendedShare_;
+        const float corners[4][5] = {{-1, -1, -20, 0.4f, 20}, {1, -1, 20, 0.4f, 20}, {1, top, 20, 0.4f, far}, {-1, top, -20, 0.4f, far}};
+        std::vector<float> data;
+        for (int k : {0, 1, 2, 0, 2, 3}) data.insert(data.end(), corners[k], corners[k] + 5);
+        glGenVertexArrays(1, &layerVao_);
+        glBindVertexArray(layerVao_);
+        glGenBuffers(1, &layerVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+        glBindVertexArray(0);
+    }
+
     static void AddTriangle(std::vector<float>& data, const Vec3& a, const Vec3& b, const Vec3& c) {
         const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
         for (const Vec3& p : {a, b, c}) data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
@@ -168,10 +221,30 @@ void main() {
 }
 )";
 
-    ShaderProgram lit_, depth_;
-    GLuint vao_ = 0, vbo_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
+    static constexpr const char* kLayerVertex = R"(
+layout(location = 0) in vec2 aClip;
+layout(location = 1) in vec3 aWorld;
+uniform mat4 uShadow;
+out vec3 vShadow;
+void main() {
+    vShadow = (uShadow * vec4(aWorld, 1.0)).xyz;
+    gl_Position = vec4(aClip, 0.0, 1.0);
+}
+)";
+    static constexpr const char* kLayerFragment = R"(
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+out vec4 fragColor;
+void main() {
+    float lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.002));
+    fragColor = vec4(vec3(0.75, 0.9, 1.0) * (0.35 + 0.65 * lit), 0.8);
+}
+)";
+
+    ShaderProgram lit_, depth_, layer_;
+    GLuint vao_ = 0, vbo_ = 0, layerVao_ = 0, layerVbo_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
     GLsizei vertexCount_ = 0;
-    float coverage_ = 1.0f;
+    float coverage_ = 1.0f, blendedShare_ = 0.0f;
     int shadowSize_ = 768;
 };
 

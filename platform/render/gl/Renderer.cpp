@@ -139,7 +139,7 @@ void Renderer::Draw(GLuint framebuffer, const PixelRect& view) {
 
     Mat4 viewProj(1.0f);
     shadowsDrawn_ = false;
-    bool shadowsAfterView = false;
+    bool showShadowsAfterView = false;
     if (camera) {
         viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         const Light* l = lighting.light;
@@ -166,12 +166,12 @@ void Renderer::Draw(GLuint framebuffer, const PixelRect& view) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                      instances_.data(), GL_STREAM_DRAW);
         if (shadows) {
-            if (pipelineShadows && shadowMap_.Serves(Time::frameCount())) {
-                shadowsDrawn_ = true;  // last frame's picture; this frame's is drawn after the view
-                shadowsAfterView = true;
-            } else {
-                DrawShadows();
-            }
+            // Drawn first either way. When last frame's picture serves, the
+            // view reads it while the rasteriser draws this frame's into the
+            // other map, shown after the view.
+            showShadowsAfterView = pipelineShadows && shadowMap_.Serves(Time::frameCount());
+            DrawShadows();
+            if (!showShadowsAfterView) shadowMap_.ShowDrawing();
         }
     }
 
@@ -225,10 +225,7 @@ void Renderer::Draw(GLuint framebuffer, const PixelRect& view) {
         spriteVertices_.clear();
     }
     DrawSprites(camera, viewProj, width, height);
-    if (shadowsAfterView) {
-        glDisable(GL_BLEND);
-        DrawShadows();
-    }
+    if (showShadowsAfterView) shadowMap_.ShowDrawing();
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

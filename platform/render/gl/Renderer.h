@@ -57,8 +57,9 @@ public:
     int shadowMapSize = 768;
     // A software rasteriser that is asked to read the shadow map while it is
     // still drawing it stops and waits. With this on (the default there),
-    // the picture drawn at the end of a frame serves the next one, so the
-    // drawing overlaps the next frame's work; a shadow then trails its
+    // the picture drawn in a frame serves the next one: drawn into the
+    // second map before the view, it is rasterised while the view is set
+    // up, and the view reads the last frame's; a shadow then trails its
     // caster by a frame. A frame with no picture from just before (the first
     // one, one after frames that were not drawn, a camera cut) draws its own
     // first, as with this off.

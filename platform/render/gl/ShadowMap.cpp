@@ -44,21 +44,25 @@ bool MakeDepthPicture(GLuint texture, GLuint fbo, int size) {
 }  // namespace
 
 ShadowMap::~ShadowMap() {
-    for (GLuint fbo : {fbo_, stillFbo_})
+    for (GLuint fbo : {pictures_[0].fbo, pictures_[1].fbo, stillFbo_})
         if (fbo) glDeleteFramebuffers(1, &fbo);
-    for (GLuint texture : {depth_, stillDepth_})
+    for (GLuint texture : {pictures_[0].depth, pictures_[1].depth, stillDepth_})
         if (texture) glDeleteTextures(1, &texture);
 }
 
 bool ShadowMap::Resize(int size) {
-    if (size == size_ && fbo_) return true;
-    for (GLuint* texture : {&depth_, &stillDepth_})
+    if (size == size_ && stillFbo_) return true;
+    for (GLuint* texture : {&pictures_[0].depth, &pictures_[1].depth, &stillDepth_})
         if (!*texture) glGenTextures(1, texture);
-    for (GLuint* fbo : {&fbo_, &stillFbo_})
+    for (GLuint* fbo : {&pictures_[0].fbo, &pictures_[1].fbo, &stillFbo_})
         if (!*fbo) glGenFramebuffers(1, fbo);
     size_ = size;
-    hasDrawing_ = hasStill_ = false;
-    bool ok = MakeDepthPicture(depth_, fbo_, size);
+    hasStill_ = false;
+    bool ok = true;
+    for (Picture& p : pictures_) {
+        p.hasDrawing = false;
+        ok = MakeDepthPicture(p.depth, p.fbo, size) && ok;
+    }
     return MakeDepthPicture(stillDepth_, stillFbo_, size) && ok;
 }
 
@@ -136,10 +140,13 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const Vec3& lightDirecti
 }
 
 void ShadowMap::MarkDrawn(uint64_t frame) {
-    drawn_ = fit_;
-    drawnFrame_ = frame;
-    hasDrawing_ = true;
+    Picture& p = pictures_[1 - shown_];
+    p.drawn = fit_;
+    p.frame = frame;
+    p.hasDrawing = true;
 }
+
+void ShadowMap::ShowDrawing() { shown_ = 1 - shown_; }
 
 void ShadowMap::MarkStillDrawn() {
     still_ = fit_;
@@ -148,14 +155,15 @@ void ShadowMap::MarkStillDrawn() {
 
 void ShadowMap::CopyStillPicture() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer());
     glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
 }
 
 bool ShadowMap::Serves(uint64_t frame) const {
-    if (!hasDrawing_ || frame > drawnFrame_ + 1 || frame < drawnFrame_) return false;
-    return drawn_.extent == fit_.extent && glm::length(drawn_.centre - fit_.centre) <= drawn_.extent * kServingDrift;
+    const Picture& p = pictures_[shown_];
+    if (!p.hasDrawing || frame > p.frame + 1 || frame < p.frame) return false;
+    return p.drawn.extent == fit_.extent && glm::length(p.drawn.centre - fit_.centre) <= p.drawn.extent * kServingDrift;
 }
 
 }  // namespace dt

@@ -4,6 +4,10 @@
 // The fit is where the next drawing goes; the picture keeps the fit it was
 // drawn with, which is what lookups into it must use.
 //
+// Two pictures take turns: a drawing goes into the one lookups do not read,
+// and becomes the picture when it is shown. A software rasteriser can then
+// draw the next picture while the view that reads the last one is set up.
+//
 // Beside it, a still picture: the casters that have not moved lately, drawn
 // once with the fit of that time. While the fit stays put and those casters
 // stay as they were, a drawing starts from a copy of it and adds only what
@@ -27,13 +31,16 @@ public:
     // the lowest above the highest, the whole of that part of the view.
     void Fit(const Camera& camera, float aspect, const Vec3& lightDirection, float distance, Vec2 heights);
 
-    GLuint framebuffer() const { return fbo_; }
-    GLuint texture() const { return depth_; }
+    // Where a drawing goes, and the picture that lookups read.
+    GLuint framebuffer() const { return pictures_[1 - shown_].fbo; }
+    GLuint texture() const { return pictures_[shown_].depth; }
     int size() const { return size_; }
     // The fit: what drawing into the map now would cover.
     const Mat4& lightViewProj() const { return fit_.viewProj; }
-    // Records that the map now holds a drawing made with the current fit.
+    // Records that the framebuffer now holds a drawing made at frame with the current fit.
     void MarkDrawn(uint64_t frame);
+    // The drawing becomes the picture; the old picture takes the next drawing.
+    void ShowDrawing();
     // Whether the picture drawn at frame still serves the current fit: the
     // same frame or the one before, with a box that has not moved by more
     // than a few texels' worth of its size (a camera cut redraws).
@@ -44,12 +51,12 @@ public:
     GLuint stillFramebuffer() const { return stillFbo_; }
     bool StillPictureFits() const { return hasStill_ && still_.viewProj == fit_.viewProj; }
     void MarkStillDrawn();
-    // Copies the still picture into the picture, which then holds what does not move.
+    // Copies the still picture into the framebuffer, which then holds what does not move.
     void CopyStillPicture();
 
     // Of the picture: world to shadow-map coordinates (0 … 1 in x, y and depth).
-    const Mat4& shadowMatrix() const { return drawn_.shadowMatrix; }
-    float texelWorldSize() const { return drawn_.texelWorld; }
+    const Mat4& shadowMatrix() const { return pictures_[shown_].drawn.shadowMatrix; }
+    float texelWorldSize() const { return pictures_[shown_].drawn.texelWorld; }
 
 private:
     struct Placement {
@@ -59,11 +66,18 @@ private:
         Vec2 depths{0.0f};  // nearest and farthest light-space z the box holds (before the casters' reach)
         float extent = 0.0f, texelWorld = 0.0f;
     };
-    GLuint fbo_ = 0, depth_ = 0, stillFbo_ = 0, stillDepth_ = 0;
+    struct Picture {
+        GLuint fbo = 0, depth = 0;
+        Placement drawn;
+        uint64_t frame = 0;
+        bool hasDrawing = false;
+    };
+    Picture pictures_[2];
+    int shown_ = 0;  // the picture lookups read
+    GLuint stillFbo_ = 0, stillDepth_ = 0;
     int size_ = 0;
-    Placement fit_, drawn_, still_;
-    uint64_t drawnFrame_ = 0;
-    bool hasDrawing_ = false, hasStill_ = false;
+    Placement fit_, still_;
+    bool hasStill_ = false;
 };
 
 }  // namespace dt
