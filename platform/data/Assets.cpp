@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/ParsedFiles.h"
+#include "platform/data/PreparedAssets.h"
 #include "platform/data/SceneLoader.h"
 
 #include <filesystem>
@@ -55,6 +56,10 @@ bool Assets::ReadText(const std::string& path, std::string& out, std::string& er
     return true;
 }
 
+bool Assets::IsLoaded(const char* kind, const std::string& path) {
+    return Cache().count(std::string(kind) + ":" + path) != 0;
+}
+
 TemplateRef Assets::LoadTemplate(const std::string& path, std::string& error) {
     auto& templates = Templates();
     if (auto it = templates.find(path); it != templates.end()) {
@@ -81,6 +86,7 @@ void Assets::Clear() {
     Cache().clear();
     Templates().clear();
     ParsedFiles::Forget();
+    PreparedAssets::Forget();
 }
 
 }  // namespace dt

@@ -54,6 +54,8 @@ public:
         if (asset) cache[std::string(AssetTraits<T>::kind) + ":" + path] = asset;
         return asset;
     }
+    // Whether the asset of this kind (AssetTraits<T>::kind) and path is loaded already.
+    static bool IsLoaded(const char* kind, const std::string& path);
     // Loads (once) a template file into the engine's template store.
     static TemplateRef LoadTemplate(const std::string& path, std::string& error);
     // Forgets everything loaded; the engine does this when it ends.

@@ -3,6 +3,7 @@
 #include "platform/data/Assets.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/ParsedFiles.h"
+#include "platform/data/PreparedAssets.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/services/Threading.h"
 #include "platform/services/WorkerPool.h"
@@ -24,23 +25,39 @@ bool EndsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The JSON files a document names: any string value that is a .json path.
+bool IsJsonFile(const std::string& name) { return EndsWith(name, ".json"); }
+
+bool AnyPreparerWants(const std::string& name) {
+    for (const PreparedAssets::Preparer& p : PreparedAssets::Preparers())
+        if (p.wants(name, nullptr)) return true;
+    return false;
+}
+
+// The names a document holds that the prefetch follows: any string value that
+// is a .json path, or that names an asset made ahead.
 std::vector<std::string> NamedFiles(const Json& doc) {
     std::vector<std::string> names;
     std::vector<const Json*> open{&doc};
     while (!open.empty()) {
         const Json* j = open.back();
         open.pop_back();
-        if (j->is_string() && EndsWith(j->get_ref<const std::string&>(), ".json"))
-            names.push_back(j->get<std::string>());
-        else if (j->is_structured())
+        if (j->is_string()) {
+            const std::string& s = j->get_ref<const std::string&>();
+            if (IsJsonFile(s) || AnyPreparerWants(s)) names.push_back(s);
+        } else if (j->is_structured()) {
             for (const Json& child : *j) open.push_back(&child);
+        }
     }
     return names;
 }
 
-// Parses one file into the cache (on a worker); the files it names.
-std::vector<std::string> ParseAhead(const std::string& name, const std::string& file) {
+struct Parsed {
+    std::shared_ptr<const Json> doc;
+    std::vector<std::string> names;  // that it holds
+};
+
+// Parses one file into the cache (on a worker).
+Parsed ParseAhead(const std::string& name, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     std::string text(std::istreambuf_iterator<char>(in), {});
@@ -52,7 +69,20 @@ std::vector<std::string> ParseAhead(const std::string& name, const std::string& 
         ParsedFiles::Keep(name, std::move(text), parsed);
         doc = std::move(parsed);
     }
-    return NamedFiles(*doc);
+    return {doc, NamedFiles(*doc)};
+}
+
+struct Offer {
+    std::shared_ptr<PreparedAssets::Work> work;
+    std::string file;
+    std::shared_ptr<const Json> doc;
+};
+
+void OfferToPreparers(const std::string& name, const std::shared_ptr<const Json>& doc, std::vector<Offer>& offers) {
+    for (const PreparedAssets::Preparer& p : PreparedAssets::Preparers()) {
+        if (!p.wants(name, doc.get())) continue;
+        if (auto work = PreparedAssets::Offer(p, name)) offers.push_back({std::move(work), Assets::Resolve(name), doc});
+    }
 }
 }  // namespace
 
@@ -61,15 +91,20 @@ void ScenePrefetch::Run(const Json& scene) {
     WorkerPool* pool = Engine::Current().GetSystem<WorkerPool>();
     if (!pool) return;
     std::unordered_set<std::string> seen;
+    std::vector<Offer> offers;
     std::vector<std::string> next = NamedFiles(scene);
     // Round by round: the files named so far, then the files they name.
     while (!next.empty()) {
         std::vector<std::string> round;
         for (std::string& name : next)
             if (seen.insert(name).second) round.push_back(std::move(name));
-        std::vector<std::vector<std::string>> found(round.size());
+        std::vector<Parsed> found(round.size());
         std::vector<std::shared_ptr<const WorkerPool::Job>> jobs;
         for (size_t i = 0; i < round.size(); ++i) {
+            if (!IsJsonFile(round[i])) {
+                OfferToPreparers(round[i], nullptr, offers);
+                continue;
+            }
             // A file parsed before in this engine was read ahead with the files
             // it names: reloads of a scene (every level) read nothing twice.
             if (ParsedFiles::Contains(round[i])) continue;
@@ -79,8 +114,15 @@ void ScenePrefetch::Run(const Json& scene) {
         }
         for (auto& job : jobs) job->Wait();
         next.clear();
-        for (auto& names : found) next.insert(next.end(), names.begin(), names.end());
+        for (size_t i = 0; i < round.size(); ++i) {
+            if (!found[i].doc) continue;
+            OfferToPreparers(round[i], found[i].doc, offers);
+            next.insert(next.end(), found[i].names.begin(), found[i].names.end());
+        }
     }
+    // Made while the scene builds; its loads take them or do them themselves.
+    for (Offer& offer : offers)
+        pool->Run([offer = std::move(offer)] { PreparedAssets::Run(*offer.work, offer.file, offer.doc); });
 }
 
 }  // namespace dt
