@@ -1,7 +1,7 @@
 // How long a level takes to load: the play scene read and woken, and its
 // first frame, in which the level manager spawns the level that the saved
 // progress designates and every ice block's pieces are cut (on the worker
-// threads) and laid out. The goal is 50 ms.
+// threads) and laid out. The goal is 20 ms, cold.
 //
 // Cold: the first load of a run, which reads every template file.
 // Warm: the load after a level ends (the scene is loaded anew; the files are

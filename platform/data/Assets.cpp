@@ -25,12 +25,14 @@ std::unordered_map<std::string, std::shared_ptr<void>>& Assets::Cache() {
     return cache;
 }
 
-std::string Assets::Resolve(const std::string& path) {
+std::string Assets::Resolve(const std::string& path) { return Resolve(path, Engine::Current().assetsDir()); }
+
+std::string Assets::Resolve(const std::string& path, const std::string& assetsDir) {
     fs::path p(path);
     if (path.empty() || p.is_absolute()) return "";
     for (const auto& part : p)
         if (part == "..") return "";
-    return (fs::path(Engine::Current().assetsDir()) / p).string();
+    return (fs::path(assetsDir) / p).string();
 }
 
 bool Assets::Exists(const std::string& path) {
@@ -54,10 +56,6 @@ bool Assets::ReadText(const std::string& path, std::string& out, std::string& er
     ss << in.rdbuf();
     out = ss.str();
     return true;
-}
-
-bool Assets::IsLoaded(const char* kind, const std::string& path) {
-    return Cache().count(std::string(kind) + ":" + path) != 0;
 }
 
 TemplateRef Assets::LoadTemplate(const std::string& path, std::string& error) {

@@ -36,6 +36,8 @@ class Assets {
 public:
     // Full path of an asset; empty when the name is absolute or climbs out of assets/.
     static std::string Resolve(const std::string& path);
+    // Same, under the given assets folder (for a thread that is not the engine's).
+    static std::string Resolve(const std::string& path, const std::string& assetsDir);
     static bool ReadText(const std::string& path, std::string& out, std::string& error);
     static bool Exists(const std::string& path);
 
@@ -54,8 +56,6 @@ public:
         if (asset) cache[std::string(AssetTraits<T>::kind) + ":" + path] = asset;
         return asset;
     }
-    // Whether the asset of this kind (AssetTraits<T>::kind) and path is loaded already.
-    static bool IsLoaded(const char* kind, const std::string& path);
     // Loads (once) a template file into the engine's template store.
     static TemplateRef LoadTemplate(const std::string& path, std::string& error);
     // Forgets everything loaded; the engine does this when it ends.

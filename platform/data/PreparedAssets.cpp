@@ -1,11 +1,10 @@
 #include "platform/data/PreparedAssets.h"
 
-#include "platform/data/Assets.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace dt {
 
@@ -27,6 +26,7 @@ namespace {
 struct Offered {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<PreparedAssets::Work>> byKey;  // "kind:name"
+    std::unordered_set<std::string> asked;  // loaded (or tried) once already: never made ahead again
 };
 
 Offered& Store() {
@@ -47,10 +47,11 @@ void PreparedAssets::Register(const Preparer& preparer) { Registered().push_back
 const std::vector<PreparedAssets::Preparer>& PreparedAssets::Preparers() { return Registered(); }
 
 std::shared_ptr<PreparedAssets::Work> PreparedAssets::Offer(const Preparer& preparer, const std::string& name) {
-    if (Assets::IsLoaded(preparer.kind, name)) return nullptr;
+    std::string key = KeyOf(preparer.kind, name);
     Offered& offered = Store();
     std::lock_guard lock(offered.mutex);
-    auto [it, added] = offered.byKey.try_emplace(KeyOf(preparer.kind, name));
+    if (offered.asked.count(key)) return nullptr;
+    auto [it, added] = offered.byKey.try_emplace(std::move(key));
     if (!added) return nullptr;
     it->second = std::make_shared<Work>(preparer, name);
     return it->second;
@@ -73,7 +74,9 @@ std::shared_ptr<void> PreparedAssets::TakeAny(const char* kind, const std::strin
     {
         Offered& offered = Store();
         std::lock_guard lock(offered.mutex);
-        auto it = offered.byKey.find(KeyOf(kind, name));
+        std::string key = KeyOf(kind, name);
+        auto it = offered.byKey.find(key);
+        offered.asked.insert(std::move(key));
         if (it == offered.byKey.end()) return nullptr;
         work = std::move(it->second);
         offered.byKey.erase(it);
@@ -90,6 +93,7 @@ void PreparedAssets::Forget() {
     Offered& offered = Store();
     std::lock_guard lock(offered.mutex);
     offered.byKey.clear();
+    offered.asked.clear();
 }
 
 }  // namespace dt

@@ -33,14 +33,15 @@ public:
     static const std::vector<Preparer>& Preparers();
 
     class Work;
-    // On the main thread: the work of making kind:name ahead, or null when the
-    // asset is loaded already or was offered before.
+    // From any thread: the work of making kind:name ahead, or null when the
+    // asset was asked for (Take) or offered before.
     static std::shared_ptr<Work> Offer(const Preparer& preparer, const std::string& name);
     // On a worker: makes it, unless the main thread has taken the work back.
     static void Run(Work& work, const std::string& file, std::shared_ptr<const nlohmann::json> doc);
 
-    // On the main thread: what was made ahead for kind:name, waiting for it
-    // while it is being made; null when nothing was or it had not started.
+    // On the main thread, at the asset's load: what was made ahead for
+    // kind:name, waiting for it while it is being made; null when nothing was
+    // or it had not started.
     template <class T>
     static std::shared_ptr<T> Take(const char* kind, const std::string& name) {
         return std::static_pointer_cast<T>(TakeAny(kind, name));

@@ -61,14 +61,10 @@ Parsed ParseAhead(const std::string& name, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     std::string text(std::istreambuf_iterator<char>(in), {});
-    std::shared_ptr<const Json> doc = ParsedFiles::Find(name, text);
-    if (!doc) {
-        auto parsed = std::make_shared<Json>();
-        JsonFault fault;
-        if (!ParseJsonText(text, *parsed, fault)) return {};
-        ParsedFiles::Keep(name, std::move(text), parsed);
-        doc = std::move(parsed);
-    }
+    auto doc = std::make_shared<Json>();
+    JsonFault fault;
+    if (!ParseJsonText(text, *doc, fault)) return {};
+    ParsedFiles::Keep(name, std::move(text), doc);
     return {doc, NamedFiles(*doc)};
 }
 
@@ -78,11 +74,52 @@ struct Offer {
     std::shared_ptr<const Json> doc;
 };
 
-void OfferToPreparers(const std::string& name, const std::shared_ptr<const Json>& doc, std::vector<Offer>& offers) {
+void OfferToPreparers(const std::string& name, const std::string& file, const std::shared_ptr<const Json>& doc,
+                      std::vector<Offer>& offers) {
     for (const PreparedAssets::Preparer& p : PreparedAssets::Preparers()) {
         if (!p.wants(name, doc.get())) continue;
-        if (auto work = PreparedAssets::Offer(p, name)) offers.push_back({std::move(work), Assets::Resolve(name), doc});
+        if (auto work = PreparedAssets::Offer(p, name)) offers.push_back({std::move(work), file, doc});
     }
+}
+
+// On a worker, while the scene builds: round by round, the files named so
+// far, then the files they name; then what is made ahead of them.
+void ReadAhead(WorkerPool& pool, const std::string& assetsDir, std::vector<std::string> next) {
+    std::unordered_set<std::string> seen;
+    std::vector<Offer> offers;
+    while (!next.empty()) {
+        std::vector<std::string> round;
+        for (std::string& name : next)
+            if (seen.insert(name).second) round.push_back(std::move(name));
+        std::vector<std::string> files(round.size());
+        std::vector<Parsed> found(round.size());
+        std::vector<std::shared_ptr<const WorkerPool::Job>> jobs;
+        for (size_t i = 0; i < round.size(); ++i) {
+            files[i] = Assets::Resolve(round[i], assetsDir);
+            if (files[i].empty()) continue;
+            if (!IsJsonFile(round[i])) {
+                OfferToPreparers(round[i], files[i], nullptr, offers);
+                continue;
+            }
+            // A file parsed before in this engine was read ahead with the files
+            // it names: reloads of a scene (every level) read nothing twice.
+            std::shared_ptr<ParsedFiles::Expected> parse = ParsedFiles::Expect(round[i]);
+            if (!parse) continue;
+            jobs.push_back(pool.Run([&name = round[i], &file = files[i], parse, &out = found[i]] {
+                if (ParsedFiles::Begin(*parse)) out = ParseAhead(name, file);
+                ParsedFiles::Finish(*parse);
+            }));
+        }
+        for (auto& job : jobs) pool.WaitHelping(*job);
+        next.clear();
+        for (size_t i = 0; i < round.size(); ++i) {
+            if (!found[i].doc) continue;
+            OfferToPreparers(round[i], files[i], found[i].doc, offers);
+            next.insert(next.end(), found[i].names.begin(), found[i].names.end());
+        }
+    }
+    for (Offer& offer : offers)
+        pool.Run([offer = std::move(offer)] { PreparedAssets::Run(*offer.work, offer.file, offer.doc); });
 }
 }  // namespace
 
@@ -90,39 +127,9 @@ void ScenePrefetch::Run(const Json& scene) {
     if (!kHasThreads || !Engine::HasCurrent()) return;
     WorkerPool* pool = Engine::Current().GetSystem<WorkerPool>();
     if (!pool) return;
-    std::unordered_set<std::string> seen;
-    std::vector<Offer> offers;
-    std::vector<std::string> next = NamedFiles(scene);
-    // Round by round: the files named so far, then the files they name.
-    while (!next.empty()) {
-        std::vector<std::string> round;
-        for (std::string& name : next)
-            if (seen.insert(name).second) round.push_back(std::move(name));
-        std::vector<Parsed> found(round.size());
-        std::vector<std::shared_ptr<const WorkerPool::Job>> jobs;
-        for (size_t i = 0; i < round.size(); ++i) {
-            if (!IsJsonFile(round[i])) {
-                OfferToPreparers(round[i], nullptr, offers);
-                continue;
-            }
-            // A file parsed before in this engine was read ahead with the files
-            // it names: reloads of a scene (every level) read nothing twice.
-            if (ParsedFiles::Contains(round[i])) continue;
-            std::string file = Assets::Resolve(round[i]);
-            if (file.empty()) continue;
-            jobs.push_back(pool->Run([&name = round[i], file, &out = found[i]] { out = ParseAhead(name, file); }));
-        }
-        for (auto& job : jobs) job->Wait();
-        next.clear();
-        for (size_t i = 0; i < round.size(); ++i) {
-            if (!found[i].doc) continue;
-            OfferToPreparers(round[i], found[i].doc, offers);
-            next.insert(next.end(), found[i].names.begin(), found[i].names.end());
-        }
-    }
-    // Made while the scene builds; its loads take them or do them themselves.
-    for (Offer& offer : offers)
-        pool->Run([offer = std::move(offer)] { PreparedAssets::Run(*offer.work, offer.file, offer.doc); });
+    pool->Run([pool, assetsDir = Engine::Current().assetsDir(), names = NamedFiles(scene)]() mutable {
+        ReadAhead(*pool, assetsDir, std::move(names));
+    });
 }
 
 }  // namespace dt
