@@ -1,7 +1,7 @@
 // How long a level takes to load: the play scene read and woken, and its
 // first frame, in which the level manager spawns the level that the saved
 // progress designates and every ice block's pieces are cut (on the worker
-// threads) and laid out. The goal is 50 ms. The warm load also counts its
+// threads) and laid out. The goal is 20 ms, cold. The warm load also counts its
 // heap allocations: the scene built and switched to (the frame that ends a
 // level) and its first frame (which spawns the level); with
 // DT_BENCH_ALLOCATION_STACKS=N it shows where they come from (see

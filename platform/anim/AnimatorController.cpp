@@ -1,6 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
 #include "platform/anim/DataReader.h"
+#include "platform/data/ParsedFiles.h"
 
 #include <algorithm>
 
@@ -213,10 +214,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Read(const Json& doc, Da
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& file, const std::string& text,
                                                               std::string& error) {
-    Json doc;
-    if (!DataReader::ParseText(file, text, doc, error)) return nullptr;
+    std::shared_ptr<const Json> doc = ParsedFiles::Find(file, text);  // prefetched with the scene
+    if (!doc) {
+        auto parsed = std::make_shared<Json>();
+        if (!DataReader::ParseText(file, text, *parsed, error)) return nullptr;
+        doc = std::move(parsed);
+    }
     DataReader reader(file);
-    auto controller = Read(doc, reader);
+    auto controller = Read(*doc, reader);
     if (!reader.ok()) {
         error = reader.ErrorText();
         return nullptr;

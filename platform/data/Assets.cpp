@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/ParsedFiles.h"
+#include "platform/data/PreparedAssets.h"
 #include "platform/data/SceneLoader.h"
 
 #include <filesystem>
@@ -24,12 +25,14 @@ std::unordered_map<std::string, std::shared_ptr<void>>& Assets::Cache() {
     return cache;
 }
 
-std::string Assets::Resolve(const std::string& path) {
+std::string Assets::Resolve(const std::string& path) { return Resolve(path, Engine::Current().assetsDir()); }
+
+std::string Assets::Resolve(const std::string& path, const std::string& assetsDir) {
     fs::path p(path);
     if (path.empty() || p.is_absolute()) return "";
     for (const auto& part : p)
         if (part == "..") return "";
-    return (fs::path(Engine::Current().assetsDir()) / p).string();
+    return (fs::path(assetsDir) / p).string();
 }
 
 bool Assets::Exists(const std::string& path) {
@@ -81,6 +84,7 @@ void Assets::Clear() {
     Cache().clear();
     Templates().clear();
     ParsedFiles::Forget();
+    PreparedAssets::Forget();
 }
 
 }  // namespace dt

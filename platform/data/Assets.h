@@ -36,6 +36,8 @@ class Assets {
 public:
     // Full path of an asset; empty when the name is absolute or climbs out of assets/.
     static std::string Resolve(const std::string& path);
+    // Same, under the given assets folder (for a thread that is not the engine's).
+    static std::string Resolve(const std::string& path, const std::string& assetsDir);
     static bool ReadText(const std::string& path, std::string& out, std::string& error);
     static bool Exists(const std::string& path);
 

@@ -1,9 +1,12 @@
 // Reads and parses, on the worker pool, the JSON files a scene names (its
-// templates, levels, materials, clips) and the files those name, before the
+// templates, levels, materials, clips) and the files those name, while the
 // scene builds: the build, still on the main thread and in the same order,
-// then finds them parsed (ParsedFiles) and only compares their text. The
-// prefetch only warms that cache: a file it cannot read or parse is left to
-// the build, which reports it as it always has. Without threads it does nothing.
+// finds them parsed (ParsedFiles), waiting for a file being parsed and parsing
+// one not begun yet itself, and only compares their text. The prefetch only
+// warms that cache: a file it cannot read or parse is left to the build,
+// which reports it as it always has. The assets that those files name and
+// that a module can make ahead (PreparedAssets: pictures decoded, shapes
+// painted) are then made on the pool too. Without threads it does nothing.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -12,7 +15,7 @@ namespace dt {
 
 class ScenePrefetch {
 public:
-    // Blocks until every file the scene reaches is parsed.
+    // Starts the reading on the pool and returns.
     static void Run(const nlohmann::json& scene);
 };
 

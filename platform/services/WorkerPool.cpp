@@ -70,14 +70,34 @@ void WorkerPool::Work() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        job->work_();
-        job->work_ = nullptr;  // lets go of the inputs now
-        {
-            std::lock_guard lock(job->mutex_);
-            job->done_.store(true, std::memory_order_release);
-        }
-        job->finished_.notify_all();
+        Execute(*job);
     }
+}
+
+void WorkerPool::Execute(Job& job) {
+    job.work_();
+    job.work_ = nullptr;  // lets go of the inputs now
+    {
+        std::lock_guard lock(job.mutex_);
+        job.done_.store(true, std::memory_order_release);
+    }
+    job.finished_.notify_all();
+}
+
+void WorkerPool::WaitHelping(const Job& job) {
+    while (!job.IsDone()) {
+        std::shared_ptr<Job> queued;
+        {
+            std::lock_guard lock(mutex_);
+            if (!queue_.empty()) {
+                queued = std::move(queue_.front());
+                queue_.pop_front();
+            }
+        }
+        if (!queued) break;  // the job is running on another thread
+        Execute(*queued);
+    }
+    job.Wait();
 }
 
 void WorkerPool::Shutdown() {

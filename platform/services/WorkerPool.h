@@ -1,5 +1,5 @@
 // A few worker threads for heavy load-time work that touches no scene data
-// (fracture pieces). Work is handed over with everything it needs and hands
+// (fracture pieces, files read ahead). Work is handed over with everything it needs and hands
 // back plain data; the main thread waits on a job before it uses the result.
 // The pool's threads start with the first job and end with the engine; a build
 // without threads (the web build) runs each job at once, in Run.
@@ -40,6 +40,9 @@ public:
     ~WorkerPool() override;
 
     std::shared_ptr<const Job> Run(std::function<void()> work);
+    // Waits for a job from a job of the pool: runs queued work meanwhile, so
+    // that it never waits for work queued behind itself.
+    void WaitHelping(const Job& job);
     int threadCount() const { return threadCount_; }
 
     // The running engine's pool.
@@ -49,6 +52,7 @@ public:
 
 private:
     void Work();
+    static void Execute(Job& job);
 
     int threadCount_;
     std::vector<std::thread> threads_;

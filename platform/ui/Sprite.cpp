@@ -1,8 +1,11 @@
 #include "platform/ui/Sprite.h"
 
 #include "platform/data/JsonText.h"
+#include "platform/data/ParsedFiles.h"
+#include "platform/data/PreparedAssets.h"
 #include "platform/data/Registry.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace dt {
@@ -234,6 +237,7 @@ const ShapeInfo kShapes[] = {
 };
 
 const Color kGold = Color::FromHex(0xFFC21E);
+const std::string kBuiltin = "builtin/";
 
 // PNG files come through the renderer's texture assets, shared with materials.
 std::shared_ptr<Sprite> LoadPng(const std::string& path, float pixelsPerUnit, std::string& error) {
@@ -246,60 +250,124 @@ bool EndsWith(const std::string& s, const char* end) {
     return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
 }
 
+const char* const kDescriptionKeys[] = {"file", "shape", "border", "pixelsPerUnit", "filter",
+                                        "size", "radius",  "thickness", "color"};
+
+bool Fail(const std::string& path, const char* key, const std::string& what, std::string& error) {
+    error = path + ": /" + key + ": " + what;
+    return false;
+}
+
+bool HasOnlyDescriptionKeys(const std::string& path, const Json& j, std::string& error) {
+    for (auto& [key, value] : j.items())
+        if (std::find(std::begin(kDescriptionKeys), std::end(kDescriptionKeys), key) == std::end(kDescriptionKeys))
+            return Fail(path, key.c_str(), "unknown key", error);
+    return true;
+}
+
+bool ReadNumber(const Json& j, const char* key, float& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_number()) return false;
+    out = j[key].get<float>();
+    return true;
+}
+
+// The shape that a description {"shape": …, "size": …} asks for.
+bool ReadShapeSpec(const std::string& path, const Json& j, ShapeSpec& spec, std::string& error) {
+    if (!j["shape"].is_string()) return Fail(path, "shape", std::string("expected one of ") + Sprite::ShapeNames(), error);
+    spec.shape = j["shape"].get<std::string>();
+    if (j.contains("size")) {
+        const Json& s = j["size"];
+        if (FitsInt(s))
+            spec.width = spec.height = s.get<int>();
+        else if (s.is_array() && s.size() == 2 && FitsInt(s[0]) && FitsInt(s[1]))
+            spec.width = s[0].get<int>(), spec.height = s[1].get<int>();
+        else
+            return Fail(path, "size", "expected a size in pixels, n or [w, h]", error);
+        if (spec.width < 2 || spec.height < 2 || spec.width > 4096 || spec.height > 4096)
+            return Fail(path, "size", "each side must be 2 to 4096 pixels", error);
+    }
+    if (!ReadNumber(j, "radius", spec.radius)) return Fail(path, "radius", "expected a number", error);
+    if (!ReadNumber(j, "thickness", spec.thickness)) return Fail(path, "thickness", "expected a number", error);
+    spec.color = spec.shape == "Coin" ? kGold : Color{};
+    if (j.contains("color")) {
+        Scene scratch("sprite", false);
+        LoadContext ctx(path, scratch);
+        std::string err;
+        if (!FieldCodec<Color>::Read(spec.color, j["color"], ctx, err)) return Fail(path, "color", err, error);
+    }
+    return true;
+}
+
+ShapeSpec BuiltinSpec(const std::string& path) {
+    ShapeSpec spec;
+    spec.shape = path.substr(kBuiltin.size());
+    if (spec.shape == "Coin") spec.color = kGold;
+    return spec;
+}
+
+// A shape painted ahead on a worker, with what it was painted from.
+struct PaintedAhead {
+    ShapeSpec spec;
+    std::shared_ptr<Sprite> sprite;
+};
+
+bool IsShape(const std::string& name) {
+    return std::any_of(std::begin(kShapes), std::end(kShapes), [&](const ShapeInfo& info) { return name == info.name; });
+}
+
+bool NamesShape(const std::string& name, const Json* doc) {
+    if (doc) return doc->is_object() && doc->contains("shape") && EndsWith(name, ".json");
+    return name.rfind(kBuiltin, 0) == 0 && IsShape(name.substr(kBuiltin.size()));
+}
+
+std::shared_ptr<void> PaintAhead(const std::string& name, const std::string&, const Json* doc) {
+    auto ahead = std::make_shared<PaintedAhead>();
+    std::string error;
+    if (!doc)
+        ahead->spec = BuiltinSpec(name);
+    else if (!HasOnlyDescriptionKeys(name, *doc, error) || !ReadShapeSpec(name, *doc, ahead->spec, error))
+        return nullptr;
+    ahead->sprite = Sprite::FromShape(ahead->spec, error);
+    return ahead->sprite ? ahead : nullptr;
+}
+
+const bool kRegistered = (PreparedAssets::Register({AssetTraits<Sprite>::kind, &NamesShape, &PaintAhead}), true);
+
+// The shape of the sprite asset at path: painted ahead from the same
+// description, or now.
+std::shared_ptr<Sprite> PaintShape(const std::string& path, const ShapeSpec& spec, std::string& error) {
+    auto ahead = PreparedAssets::Take<PaintedAhead>(AssetTraits<Sprite>::kind, path);
+    if (ahead && ahead->spec == spec) return ahead->sprite;
+    return Sprite::FromShape(spec, error);
+}
+
 // A sprite description file: {"file": …, "border": …} or {"shape": …, "size": …}.
 std::shared_ptr<Sprite> LoadDescription(const std::string& path, std::string& error) {
     std::string text;
     if (!Assets::ReadText(path, text, error)) return nullptr;
-    Json j = Json::parse(text, nullptr, false);
+    std::shared_ptr<const Json> parsed = ParsedFiles::Find(path, text);  // prefetched with the scene
+    if (!parsed) parsed = std::make_shared<const Json>(Json::parse(text, nullptr, false));
+    const Json& j = *parsed;
     if (j.is_discarded() || !j.is_object()) {
         error = path + ": expected a JSON object";
         return nullptr;
     }
     auto fail = [&](const char* key, const std::string& what) {
-        error = path + ": /" + key + ": " + what;
+        Fail(path, key, what, error);
         return nullptr;
     };
-    for (auto& [key, value] : j.items())
-        if (key != "file" && key != "shape" && key != "border" && key != "pixelsPerUnit" && key != "filter" &&
-            key != "size" && key != "radius" && key != "thickness" && key != "color")
-            return fail(key.c_str(), "unknown key");
-    auto number = [&](const char* key, float& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_number()) return false;
-        out = j[key].get<float>();
-        return true;
-    };
+    if (!HasOnlyDescriptionKeys(path, j, error)) return nullptr;
     std::shared_ptr<Sprite> sprite;
     if (j.contains("shape")) {
         ShapeSpec spec;
-        if (!j["shape"].is_string()) return fail("shape", std::string("expected one of ") + Sprite::ShapeNames());
-        spec.shape = j["shape"].get<std::string>();
-        if (j.contains("size")) {
-            const Json& s = j["size"];
-            if (FitsInt(s))
-                spec.width = spec.height = s.get<int>();
-            else if (s.is_array() && s.size() == 2 && FitsInt(s[0]) && FitsInt(s[1]))
-                spec.width = s[0].get<int>(), spec.height = s[1].get<int>();
-            else
-                return fail("size", "expected a size in pixels, n or [w, h]");
-            if (spec.width < 2 || spec.height < 2 || spec.width > 4096 || spec.height > 4096)
-                return fail("size", "each side must be 2 to 4096 pixels");
-        }
-        if (!number("radius", spec.radius)) return fail("radius", "expected a number");
-        if (!number("thickness", spec.thickness)) return fail("thickness", "expected a number");
-        spec.color = spec.shape == "Coin" ? kGold : Color{};
-        if (j.contains("color")) {
-            Scene scratch("sprite", false);
-            LoadContext ctx(path, scratch);
-            std::string err;
-            if (!FieldCodec<Color>::Read(spec.color, j["color"], ctx, err)) return fail("color", err);
-        }
+        if (!ReadShapeSpec(path, j, spec, error)) return nullptr;
         std::string err;
-        sprite = Sprite::FromShape(spec, err);
+        sprite = PaintShape(path, spec, err);
         if (!sprite) return fail("shape", err);
     } else if (j.contains("file")) {
         float ppu = 1.0f;
-        if (!number("pixelsPerUnit", ppu) || ppu <= 0) return fail("pixelsPerUnit", "expected a number above 0");
+        if (!ReadNumber(j, "pixelsPerUnit", ppu) || ppu <= 0) return fail("pixelsPerUnit", "expected a number above 0");
         if (!j["file"].is_string() || !EndsWith(j["file"].get<std::string>(), ".png"))
             return fail("file", "expected the path of a PNG file under assets/");
         sprite = LoadPng(j["file"].get<std::string>(), ppu, error);
@@ -347,13 +415,7 @@ std::shared_ptr<Sprite> Sprite::FromShape(const ShapeSpec& spec, std::string& er
 const char* Sprite::ShapeNames() { return "RoundedRect Pill Circle Ring Coin Play Replay Key Hand Arrow Dino"; }
 
 std::shared_ptr<Sprite> AssetTraits<Sprite>::Load(const std::string& path, std::string& error) {
-    static const std::string kBuiltin = "builtin/";
-    if (path.rfind(kBuiltin, 0) == 0) {
-        ShapeSpec spec;
-        spec.shape = path.substr(kBuiltin.size());
-        if (spec.shape == "Coin") spec.color = kGold;
-        return Sprite::FromShape(spec, error);
-    }
+    if (path.rfind(kBuiltin, 0) == 0) return PaintShape(path, BuiltinSpec(path), error);
     if (EndsWith(path, ".png")) return LoadPng(path, 1.0f, error);
     if (EndsWith(path, ".json")) return LoadDescription(path, error);
     error = "a sprite is a .png file, a .json description or builtin/<shape>";

@@ -29,6 +29,7 @@ struct ShapeSpec {
     float radius = -1;     // corner radius of RoundedRect; below 0: a default for the shape
     float thickness = -1;  // line width of Ring and Replay; below 0: a default
     Color color;           // white except for Coin
+    bool operator==(const ShapeSpec&) const = default;
 };
 
 struct Sprite {

@@ -1,4 +1,6 @@
-// Materials, built-in shapes, mesh and texture files: what loads, and what bad data says.
+// Materials, built-in shapes, mesh and texture files: what loads, and what bad
+// data says; textures decoded ahead of their load.
+#include "platform/data/PreparedAssets.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFile.h"
 #include "platform/render/MeshRenderer.h"
@@ -208,4 +210,62 @@ TEST_F(RenderAssets, TextureFilesChangedOnDiskAreDecodedAgain) {
         EXPECT_TRUE(t->repeat);
         DestroyEngine();
     }
+}
+
+// A picture decoded ahead (on a worker, while a scene builds) stands in for
+// its load only while the file holds the bytes it came from: otherwise the
+// load gives the picture, or the error, of a load without it.
+TEST_F(RenderAssets, TexturesDecodedAheadGiveWhatALoadOfTheFileNowGives) {
+    test::TempDir assets;
+    const std::string name = "textures/t.png", file = assets.path() + "/" + name;
+    std::filesystem::create_directories(assets.path() + "/textures");
+    struct Content {
+        int width;  // 0: not a picture
+        uint8_t red;
+    };
+    auto write = [&](Content c) {
+        if (c.width == 0) return test::WriteFile(file, "not a picture");
+        Texture picture;
+        picture.width = c.width;
+        picture.height = 1;
+        picture.pixels.assign(static_cast<size_t>(c.width) * 4, 255);
+        picture.pixels[0] = c.red;
+        std::string error;
+        ASSERT_TRUE(PngFile::Write(file, picture, error)) << error;
+    };
+    const PreparedAssets::Preparer* decoder = nullptr;
+    for (const PreparedAssets::Preparer& p : PreparedAssets::Preparers())
+        if (std::string(p.kind) == AssetTraits<Texture>::kind && p.wants(name, nullptr)) decoder = &p;
+    ASSERT_TRUE(decoder);
+    auto load = [&](Content before, Content after, bool ahead, std::string& error) {
+        MakeEngine(assets.path());
+        write(before);
+        if (ahead) {
+            auto work = PreparedAssets::Offer(*decoder, name);
+            EXPECT_TRUE(work);
+            if (work) PreparedAssets::Run(*work, file, nullptr);
+        }
+        write(after);
+        return Assets::Load<Texture>(name, error);
+    };
+    const Content red{1, 10}, wide{3, 200}, broken{0, 0};
+    const struct {
+        Content before, after;
+    } cases[] = {{red, red}, {red, wide}, {red, broken}, {broken, red}, {broken, broken}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("from width " + std::to_string(c.before.width) + " to " + std::to_string(c.after.width));
+        std::string errorAhead, errorWithout;
+        Asset<Texture> ahead = load(c.before, c.after, true, errorAhead);
+        Asset<Texture> without = load(c.before, c.after, false, errorWithout);
+        EXPECT_EQ(errorAhead, errorWithout);
+        ASSERT_EQ(ahead == nullptr, without == nullptr);
+        EXPECT_EQ(without == nullptr, c.after.width == 0);
+        if (!ahead) continue;
+        EXPECT_EQ(ahead->width, without->width);
+        EXPECT_EQ(ahead->height, without->height);
+        EXPECT_EQ(ahead->pixels, without->pixels);
+        EXPECT_EQ(ahead->repeat, without->repeat);
+        EXPECT_EQ(ahead->version, without->version);
+    }
+    DestroyEngine();
 }

@@ -1,6 +1,8 @@
-// UI data: sprites from PNG files, descriptions and drawn shapes; button
-// bindings checked at load; traced labels; world canvases.
+// UI data: sprites from PNG files, descriptions and drawn shapes (painted
+// ahead of their load, too); button bindings checked at load; traced labels;
+// world canvases.
 #include "platform/core/Trace.h"
+#include "platform/data/PreparedAssets.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderQueue.h"
@@ -9,6 +11,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/ui/UiFixture.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace dt;
 
@@ -66,6 +70,57 @@ TEST_F(UiData, SpritesFromFilesDescriptionsAndShapes) {
     }
     EXPECT_FALSE(Assets::Load<Sprite>("builtin/Cloud", error));
     EXPECT_FALSE(Assets::Load<Sprite>("ui/Panel.gif", error));
+}
+
+// A shape painted ahead (on a worker, while a scene builds) stands in for its
+// load only while its description still asks for that shape: otherwise the
+// load gives the sprite, or the error, of a load without it.
+TEST_F(UiData, ShapesPaintedAheadGiveWhatTheirDescriptionAsksForNow) {
+    test::TempDir assets;
+    const PreparedAssets::Preparer* painter = nullptr;
+    for (const PreparedAssets::Preparer& p : PreparedAssets::Preparers())
+        if (std::string(p.kind) == AssetTraits<Sprite>::kind && p.wants("builtin/Coin", nullptr)) painter = &p;
+    ASSERT_TRUE(painter);
+    auto load = [&](const std::string& name, const char* before, const char* after, bool ahead, std::string& error) {
+        MakeEngine(assets.path());
+        const std::string file = assets.path() + "/" + name;
+        if (before) test::WriteFile(file, before);
+        if (ahead) {
+            auto doc = before ? std::make_shared<const nlohmann::json>(nlohmann::json::parse(before)) : nullptr;
+            auto work = painter->wants(name, doc.get()) ? PreparedAssets::Offer(*painter, name) : nullptr;
+            EXPECT_TRUE(work) << name;
+            if (work) PreparedAssets::Run(*work, file, doc);
+        }
+        if (after) test::WriteFile(file, after);
+        return Assets::Load<Sprite>(name, error);
+    };
+    const char* const badge = R"({"shape": "Circle", "size": [40, 30], "color": "#ff0000"})";
+    const struct {
+        const char* name;
+        const char* before;  // the file's text when painted ahead; null: no file
+        const char* after;   // its text when loaded
+    } cases[] = {
+        {"builtin/Coin", nullptr, nullptr},
+        {"ui/Badge.json", badge, badge},
+        {"ui/Badge.json", badge, R"({"shape": "Circle", "size": [20, 20], "color": "#ff0000"})"},
+        {"ui/Badge.json", badge, R"({"shape": "Circle", "size": [40, 30], "color": "#00ff00"})"},
+        {"ui/Badge.json", badge, R"({"shape": "Ring", "size": [40, 30], "color": "#ff0000"})"},
+        {"ui/Badge.json", badge, R"({"shape": "Star", "size": [40, 30]})"},
+        {"ui/Badge.json", badge, R"({"file": "ui/Missing.png"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " becoming " + (c.after ? c.after : "itself"));
+        std::string errorAhead, errorWithout;
+        Asset<Sprite> ahead = load(c.name, c.before, c.after, true, errorAhead);
+        Asset<Sprite> without = load(c.name, c.before, c.after, false, errorWithout);
+        EXPECT_EQ(errorAhead, errorWithout);
+        ASSERT_EQ(ahead == nullptr, without == nullptr);
+        if (!ahead) continue;
+        EXPECT_EQ(ahead->size, without->size);
+        EXPECT_EQ(ahead->border, without->border);
+        EXPECT_EQ(ahead->texture->pixels, without->texture->pixels);
+    }
+    DestroyEngine();
 }
 
 TEST_F(UiData, ButtonBindingsAreCheckedAtLoad) {
