@@ -102,7 +102,7 @@ bool FieldCodec<Quat>::Read(Quat& v, const Json& j, LoadContext&, std::string& e
     return true;
 }
 
-bool FieldCodec<Color>::Read(Color& v, const Json& j, LoadContext&, std::string& err) {
+bool FieldCodec<Color>::Parse(Color& v, const Json& j, std::string& err) {
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {

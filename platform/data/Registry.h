@@ -81,7 +81,9 @@ struct FieldCodec<Quat> : PlainCodec<Quat> {  // Euler angles in degrees
 template <>
 struct FieldCodec<Color> : PlainCodec<Color> {  // [r, g, b(, a)] in 0..1, or "#rrggbb(aa)"
     static constexpr FieldKind kind = FieldKind::Color;
-    static bool Read(Color& v, const Json& j, LoadContext&, std::string& err);
+    static bool Read(Color& v, const Json& j, LoadContext&, std::string& err) { return Parse(v, j, err); }
+    // The same, with no scene to load into: for any thread.
+    static bool Parse(Color& v, const Json& j, std::string& err);
 };
 
 template <NamedEnum E>

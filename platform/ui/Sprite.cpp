@@ -291,10 +291,8 @@ bool ReadShapeSpec(const std::string& path, const Json& j, ShapeSpec& spec, std:
     if (!ReadNumber(j, "thickness", spec.thickness)) return Fail(path, "thickness", "expected a number", error);
     spec.color = spec.shape == "Coin" ? kGold : Color{};
     if (j.contains("color")) {
-        Scene scratch("sprite", false);
-        LoadContext ctx(path, scratch);
-        std::string err;
-        if (!FieldCodec<Color>::Read(spec.color, j["color"], ctx, err)) return Fail(path, "color", err, error);
+        std::string err;  // read on the worker pool too: no scene to load into
+        if (!FieldCodec<Color>::Parse(spec.color, j["color"], err)) return Fail(path, "color", err, error);
     }
     return true;
 }
