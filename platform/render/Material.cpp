@@ -4,6 +4,20 @@
 
 namespace dt {
 
+namespace {
+struct LoadedMaterials {
+    std::vector<std::weak_ptr<const Material>> live;
+    uint64_t count = 0;
+};
+LoadedMaterials& Files() {
+    static LoadedMaterials loaded;
+    return loaded;
+}
+}  // namespace
+
+const std::vector<std::weak_ptr<const Material>>& Material::Loaded() { return Files().live; }
+uint64_t Material::LoadCount() { return Files().count; }
+
 std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, std::string& error) {
     AssetReader in(path);
     if (!in.ok()) {
@@ -43,6 +57,10 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, s
         error = in.ErrorText();
         return nullptr;
     }
+    LoadedMaterials& loaded = Files();
+    std::erase_if(loaded.live, [](const std::weak_ptr<const Material>& w) { return w.expired(); });
+    loaded.live.push_back(m);
+    loaded.count++;
     return m;
 }
 

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dt {
 
@@ -42,6 +43,12 @@ struct Material {
 
     bool transparent() const { return opacity < 0.999f; }
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+
+    // The materials read from files that still live, in the order they were
+    // read, and how many reads there have been: the renderer gets their
+    // programs ready before they are first drawn (main thread, as loads).
+    static const std::vector<std::weak_ptr<const Material>>& Loaded();
+    static uint64_t LoadCount();
 };
 
 template <>

@@ -145,6 +145,22 @@ int WorstDifference(const Texture& a, const Texture& b) {
 }
 }  // namespace
 
+// On a software rasteriser the programs of materials read but not drawn yet
+// are built by a draw that puts every corner at one point: it must leave no
+// trace in the picture, and the surfaces drawn after it must look as before.
+TEST_F(Drawing, MaterialsReadButNotDrawnYetLeaveThePictureAsItIs) {
+    LoadFile("RenderTiny");
+    Frames(1);
+    const Texture before = Shot(64, 64);
+    std::string error;
+    std::vector<std::shared_ptr<Material>> read;
+    for (const char* name : {"Ice", "GlassRed", "Grass", "Blue"}) {
+        read.push_back(Assets::Load<Material>(std::string("materials/render/") + name + ".json", error));
+        ASSERT_TRUE(read.back()) << error;
+    }
+    EXPECT_EQ(WorstDifference(Shot(64, 64), before), 0);
+}
+
 TEST_F(Drawing, PipelinedShadowsTrailByOneFrameAndRedrawAfterACut) {
     Scene& s = LoadFile("RenderTiny");
     renderer_->pipelineShadows = true;

@@ -77,8 +77,8 @@ Renderer::Renderer(GlApi api, Programs build) : api_(api) {
     gpu_.blendMipLevels = !software;
     spriteWarmUpPending_ = software && build == Programs::AllNow;
     if (build == Programs::SpritesFirst) startUp_ = StartUp::FirstDraw;
-    warmUpCracks_ = software;
-    crackWarmed_.assign(2 << ShaderSources::kFeatureCount, false);
+    warmUpPrograms_ = software;
+    warmed_.assign(2 << ShaderSources::kFeatureCount, false);
     for (int k = 0; k < 2; ++k) {
         Texture& t = warmUpTextures_[k];
         t.width = t.height = k == 0 ? 4 : 6;
@@ -161,7 +161,7 @@ void Renderer::Draw(GLuint framebuffer, const PixelRect& view) {
         MakeBatches(shadowItems_, shadowBatches_);
         if (redrawStill_) MakeBatches(stillShadowItems_, stillShadowBatches_);
         pointInstance_ = static_cast<uint32_t>(instances_.size());
-        if (warmUpCracks_) instances_.push_back({Mat4(0.0f), Color{}});
+        if (warmUpPrograms_) instances_.push_back({Mat4(0.0f), Color{}});
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                      instances_.data(), GL_STREAM_DRAW);
@@ -400,20 +400,29 @@ void Renderer::DrawSurfaces(const std::vector<Batch>& batches, bool blended) {
         stats_.instances += static_cast<int>(b.count);
         if (blended) stats_.transparent += static_cast<int>(b.count);
     }
-    if (warmUpCracks_) WarmUpCracks(batches, blended);
+    if (warmUpPrograms_ && !batches.empty()) WarmUpPrograms(batches, blended);
 }
 
-void Renderer::WarmUpCracks(const std::vector<Batch>& batches, bool blended) {
+void Renderer::WarmUpPrograms(const std::vector<Batch>& batches, bool blended) {
     const RenderStats counted = stats_;
     for (const Batch& b : batches) {
         const Material& m = *b.material;
-        if (!m.ice || !m.crackTexture || m.crackAmount > 0) continue;
-        auto slot = static_cast<size_t>((FeaturesOf(m) | ShaderSources::Cracked) * 2 + (blended ? 1 : 0));
-        if (crackWarmed_[slot]) continue;
-        crackWarmed_[slot] = true;
-        if (SetMaterial(m, blended, ShaderSources::Cracked)) DrawBatch({b.mesh, b.material, b.submesh, pointInstance_, 1});
+        if (m.ice && m.crackTexture && m.crackAmount <= 0) WarmUp(m, ShaderSources::Cracked, blended, b);
+    }
+    const int pass = blended ? 1 : 0;
+    if (materialsWarmed_[pass] != Material::LoadCount()) {
+        materialsWarmed_[pass] = Material::LoadCount();
+        for (const std::weak_ptr<const Material>& loaded : Material::Loaded())
+            if (auto m = loaded.lock(); m && m->transparent() == blended) WarmUp(*m, 0, blended, batches.front());
     }
     stats_ = counted;
+}
+
+void Renderer::WarmUp(const Material& m, int extraFeatures, bool blended, const Batch& with) {
+    auto slot = static_cast<size_t>((FeaturesOf(m) | extraFeatures) * 2 + (blended ? 1 : 0));
+    if (warmed_[slot]) return;
+    warmed_[slot] = true;
+    if (SetMaterial(m, blended, extraFeatures)) DrawBatch({with.mesh, &m, with.submesh, pointInstance_, 1});
 }
 
 void Renderer::DrawBatch(const Batch& b) {

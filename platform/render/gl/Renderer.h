@@ -125,7 +125,8 @@ private:
     void MakeBatches(std::vector<Item>& items, std::vector<Batch>& out);
     void DrawShadows();
     void DrawSurfaces(const std::vector<Batch>& batches, bool blended);
-    void WarmUpCracks(const std::vector<Batch>& batches, bool blended);
+    void WarmUpPrograms(const std::vector<Batch>& batches, bool blended);
+    void WarmUp(const Material& m, int extraFeatures, bool blended, const Batch& with);
     void DrawBatch(const Batch& b);
     // The shadow program, and the plainest and the fullest surface programs:
     // every line of the scene shader compiles. False with error_ set.
@@ -162,12 +163,15 @@ private:
     bool software_ = false;
     enum class StartUp { Done, FirstDraw, NextDraw } startUp_ = StartUp::Done;
     Texture warmUpTextures_[2];
-    // Likewise ice that is not cracked yet: the program and code for its
-    // first crack (about 15 ms) are built when it is first drawn whole, by
-    // an instance that puts every corner at one point.
-    bool warmUpCracks_ = false;
+    // Likewise the looks a surface takes on later: the program and code for
+    // ice's first crack, and for a material read but not drawn yet (say, the
+    // cracked look a block is given at its first hit), about 15 ms each, are
+    // built in the pass they will draw in, by an instance that puts every
+    // corner at one point.
+    bool warmUpPrograms_ = false;
     uint32_t pointInstance_ = 0;
-    std::vector<bool> crackWarmed_;  // by features * 2 + blended
+    std::vector<bool> warmed_;       // by features * 2 + blended
+    uint64_t materialsWarmed_[2] = {0, 0};  // Material::LoadCount() when the pass last looked
     RenderStats stats_;
     bool shadowsDrawn_ = false;
     Color screenTint_{0, 0, 0, 0};  // a leading full-screen UI quad, mixed into the scene instead
