@@ -200,6 +200,10 @@ void Report(benchmark::State& state, const FrameCosts& costs, const Busiest& bus
     std::sort(sorted.begin(), sorted.end());
     state.counters["median_frame_us"] = sorted[sorted.size() / 2] * 1e6;
     state.counters["p99_frame_us"] = sorted[sorted.size() * 99 / 100] * 1e6;
+    // The slowest frame and when: a hitch shows here before it moves the p99.
+    auto slowest = std::max_element(seconds.begin(), seconds.end());
+    state.counters["slowest_frame_us"] = *slowest * 1e6;
+    state.counters["slowest_frame_at_s"] = static_cast<double>(slowest - seconds.begin() + 1) / kFramesPerSecond;
     state.counters["busiest_second_at_s"] = busiest.at;
     state.counters["level_seconds"] = played;
     auto most = std::max_element(costs.allocations.begin(), costs.allocations.end());
