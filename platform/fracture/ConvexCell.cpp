@@ -14,9 +14,16 @@ DVec3 Crossing(const DVec3& a, double da, const DVec3& b, double db) {
     return a + (b - a) * (da / (da - db));
 }
 
+// glm::length(d) <= limit, decided the same way: a length is never below the
+// size of any of its components, so most far points need no square root.
+bool Within(const DVec3& d, double limit) {
+    if (std::abs(d.x) > limit || std::abs(d.y) > limit || std::abs(d.z) > limit) return false;
+    return glm::length(d) <= limit;
+}
+
 void AddUnique(std::vector<DVec3>& points, const DVec3& p, double tolerance) {
     for (const DVec3& q : points)
-        if (glm::length(q - p) <= tolerance) return;
+        if (Within(q - p, tolerance)) return;
     points.push_back(p);
 }
 
@@ -24,8 +31,8 @@ void AddUnique(std::vector<DVec3>& points, const DVec3& p, double tolerance) {
 void RemoveRepeats(std::vector<DVec3>& corners, double tolerance) {
     size_t kept = 0;
     for (const DVec3& p : corners)
-        if (kept == 0 || glm::length(corners[kept - 1] - p) > tolerance) corners[kept++] = p;
-    while (kept > 1 && glm::length(corners[kept - 1] - corners[0]) <= tolerance) --kept;
+        if (kept == 0 || !Within(corners[kept - 1] - p, tolerance)) corners[kept++] = p;
+    while (kept > 1 && Within(corners[kept - 1] - corners[0], tolerance)) --kept;
     corners.resize(kept);
 }
 

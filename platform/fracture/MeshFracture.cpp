@@ -147,8 +147,12 @@ void MakePiece(const ConvexCell& cell, const DVec3& lo, const DVec3& size, std::
     mesh.RecalculateBounds();
     // Gathered aside first, so that the piece's own list is made once, at its size.
     corners.clear();
+    // A length is never below the size of any of its components: most far corners need no square root.
+    auto near = [](const Vec3& d) {
+        return std::abs(d.x) < 1e-6f && std::abs(d.y) < 1e-6f && std::abs(d.z) < 1e-6f && glm::length(d) < 1e-6f;
+    };
     for (const Vec3& p : mesh.positions)
-        if (std::none_of(corners.begin(), corners.end(), [&](const Vec3& q) { return glm::length(q - p) < 1e-6f; }))
+        if (std::none_of(corners.begin(), corners.end(), [&](const Vec3& q) { return near(q - p); }))
             corners.push_back(p);
     piece.corners.assign(corners.begin(), corners.end());
 }
