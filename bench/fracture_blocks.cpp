@@ -2,7 +2,9 @@
 // waking to the last hidden piece laid out (on the engine's workers, one a
 // core: run with `taskset -c 0,1` for a two-core phone); the fracture call
 // that shows one block's pieces, alone and with the push that follows it in
-// play; and cutting one mesh on one thread, by shape.
+// play; and cutting one mesh on one thread, by shape, with the allocations
+// of one cut.
+#include "bench/support/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/fracture/FractureGeometry.h"
 #include "platform/fracture/MeshFracture.h"
@@ -88,7 +90,13 @@ void BM_SplitOneBlock(benchmark::State& state) {
     auto mesh = ProceduralMesh::Make(shapes[state.range(0)]);
     FractureSettings settings{static_cast<int>(state.range(1)), FractureShape::Hull};
     uint64_t seed = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(MeshFracture::Split(mesh->positions, mesh->indices, settings, seed++));
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        benchmark::DoNotOptimize(MeshFracture::Split(mesh->positions, mesh->indices, settings, seed++));
+        allocations += scope.count();
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.SetLabel(std::to_string(mesh->indices.size() / 3) + " triangles");
 }
 BENCHMARK(BM_SplitOneBlock)->ArgsProduct({{0, 1, 2}, {12, 20}})->Unit(benchmark::kMicrosecond);

@@ -14,9 +14,16 @@ DVec3 Crossing(const DVec3& a, double da, const DVec3& b, double db) {
     return a + (b - a) * (da / (da - db));
 }
 
+// glm::length(d) <= limit, decided the same way: a length is never below the
+// size of any of its components, so most far points need no square root.
+bool Within(const DVec3& d, double limit) {
+    if (std::abs(d.x) > limit || std::abs(d.y) > limit || std::abs(d.z) > limit) return false;
+    return glm::length(d) <= limit;
+}
+
 void AddUnique(std::vector<DVec3>& points, const DVec3& p, double tolerance) {
     for (const DVec3& q : points)
-        if (glm::length(q - p) <= tolerance) return;
+        if (Within(q - p, tolerance)) return;
     points.push_back(p);
 }
 
@@ -24,8 +31,8 @@ void AddUnique(std::vector<DVec3>& points, const DVec3& p, double tolerance) {
 void RemoveRepeats(std::vector<DVec3>& corners, double tolerance) {
     size_t kept = 0;
     for (const DVec3& p : corners)
-        if (kept == 0 || glm::length(corners[kept - 1] - p) > tolerance) corners[kept++] = p;
-    while (kept > 1 && glm::length(corners[kept - 1] - corners[0]) <= tolerance) --kept;
+        if (kept == 0 || !Within(corners[kept - 1] - p, tolerance)) corners[kept++] = p;
+    while (kept > 1 && Within(corners[kept - 1] - corners[0], tolerance)) --kept;
     corners.resize(kept);
 }
 
@@ -38,26 +45,32 @@ struct Scratch {
 thread_local Scratch t_scratch;
 }  // namespace
 
-ConvexCell ConvexCell::Box(const DVec3& lo, const DVec3& hi) {
-    ConvexCell cell;
-    cell.tolerance_ = 1e-6 * glm::length(hi - lo);  // meshes come in single precision
+ConvexCell::Face& ConvexCell::SpareFace() {
+    if (count_ == faces_.size()) faces_.emplace_back();
+    return faces_[count_];
+}
+
+void ConvexCell::SetBox(const DVec3& lo, const DVec3& hi) {
+    tolerance_ = 1e-6 * glm::length(hi - lo);  // meshes come in single precision
     auto corner = [&](int i) { return DVec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z); };
     // Corner indices of each side, counter-clockwise seen from outside.
     const int sides[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
     const DVec3 normals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    count_ = 0;
     for (int s = 0; s < 6; ++s) {
-        Face f;
+        Face& f = SpareFace();
+        f.corners.clear();
         for (int c : sides[s]) f.corners.push_back(corner(c));
         f.normal = normals[s];
-        cell.faces_.push_back(std::move(f));
+        f.kind = FaceKind::Outer;
+        ++count_;
     }
-    return cell;
 }
 
 bool ConvexCell::Clip(const DVec3& normal, double offset, FaceKind kind) {
     const double tol = tolerance_;
     bool cuts = false;
-    for (const Face& f : faces_) {
+    for (const Face& f : faces()) {
         for (const DVec3& p : f.corners)
             if (glm::dot(normal, p) - offset > tol) {
                 cuts = true;
@@ -73,7 +86,7 @@ bool ConvexCell::Clip(const DVec3& normal, double offset, FaceKind kind) {
     cap.clear();
     bool capExists = false;  // a face already lies in the cutting plane
     size_t kept = 0;
-    for (size_t r = 0; r < faces_.size(); ++r) {
+    for (size_t r = 0; r < count_; ++r) {
         Face& f = faces_[r];
         dist.resize(f.corners.size());
         bool anyIn = false, anyOut = false, allOn = true;
@@ -113,14 +126,14 @@ bool ConvexCell::Clip(const DVec3& normal, double offset, FaceKind kind) {
             }
             RemoveRepeats(cut, tol);
             keep = cut.size() >= 3;
-            if (keep) f.corners.assign(cut.begin(), cut.end());
+            if (keep) f.corners.swap(cut);  // both keep their memory for the next cut
         }
         if (keep) {
             if (kept != r) std::swap(faces_[kept], f);
             ++kept;
         }
     }
-    faces_.resize(kept);
+    count_ = kept;  // the dropped faces stay behind as spares
 
     if (!capExists && cap.size() >= 3) {
         // Order the cut's corners around their middle, counter-clockwise about the normal.
@@ -134,21 +147,21 @@ bool ConvexCell::Clip(const DVec3& normal, double offset, FaceKind kind) {
         around.clear();
         for (const DVec3& p : cap) around.emplace_back(std::atan2(glm::dot(p - mid, v), glm::dot(p - mid, u)), p);
         std::sort(around.begin(), around.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        Face f;
+        Face& f = SpareFace();
         f.normal = normal;
         f.kind = kind;
-        f.corners.reserve(around.size());
+        f.corners.clear();
         for (auto& [angle, p] : around) f.corners.push_back(p);
         RemoveRepeats(f.corners, tol);
-        if (f.corners.size() >= 3) faces_.push_back(std::move(f));
+        if (f.corners.size() >= 3) ++count_;
     }
-    if (IsEmpty()) faces_.clear();
+    if (IsEmpty()) count_ = 0;
     return true;
 }
 
 double ConvexCell::Volume() const {
     double six = 0.0;
-    for (const Face& f : faces_)
+    for (const Face& f : faces())
         for (size_t i = 1; i + 1 < f.corners.size(); ++i)
             six += glm::dot(f.corners[0], glm::cross(f.corners[i], f.corners[i + 1]));
     return six / 6.0;
@@ -158,7 +171,7 @@ DVec3 ConvexCell::Centroid() const {
     if (IsEmpty()) return DVec3(0.0);
     DVec3 ref(0.0);
     size_t count = 0;
-    for (const Face& f : faces_)
+    for (const Face& f : faces())
         for (const DVec3& p : f.corners) {
             ref += p;
             ++count;
@@ -167,7 +180,7 @@ DVec3 ConvexCell::Centroid() const {
     // Sum of the tetrahedra from an inner point to every triangle of the surface.
     DVec3 weighted(0.0);
     double total = 0.0;
-    for (const Face& f : faces_)
+    for (const Face& f : faces())
         for (size_t i = 1; i + 1 < f.corners.size(); ++i) {
             const DVec3 &a = f.corners[0], &b = f.corners[i], &c = f.corners[i + 1];
             double v = glm::dot(a - ref, glm::cross(b - ref, c - ref));
@@ -179,7 +192,7 @@ DVec3 ConvexCell::Centroid() const {
 
 double ConvexCell::Reach(const DVec3& p) const {
     double far = 0.0;
-    for (const Face& f : faces_)
+    for (const Face& f : faces())
         for (const DVec3& q : f.corners) {
             DVec3 d = q - p;
             far = std::max(far, glm::dot(d, d));

@@ -3,11 +3,14 @@
 // counter-clockwise seen from outside; each face remembers whether it is
 // part of the block's surface or was made by a cut through the block.
 // Works in double precision, so that long chains of cuts stay watertight.
+// A cell keeps the memory of faces it lost and of shapes it had before, so
+// one cell reused for cut after cut soon stops allocating.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace dt {
@@ -23,24 +26,27 @@ public:
         FaceKind kind = FaceKind::Outer;
     };
 
-    ConvexCell() = default;
-    // An axis-aligned box with outer faces.
-    static ConvexCell Box(const DVec3& lo, const DVec3& hi);
+    // Becomes an axis-aligned box with outer faces, whatever it was before.
+    void SetBox(const DVec3& lo, const DVec3& hi);
 
     // Keeps the part where dot(normal, p) <= offset (normal of unit length);
     // the face that closes the cut gets the given kind. False when the plane
     // missed the cell and nothing changed.
     bool Clip(const DVec3& normal, double offset, FaceKind kind);
 
-    bool IsEmpty() const { return faces_.size() < 4; }
+    bool IsEmpty() const { return count_ < 4; }
     double Volume() const;
     DVec3 Centroid() const;
     // Distance from p to the farthest corner.
     double Reach(const DVec3& p) const;
-    const std::vector<Face>& faces() const { return faces_; }
+    std::span<const Face> faces() const { return {faces_.data(), count_}; }
 
 private:
-    std::vector<Face> faces_;
+    // A face after the last, for the caller to fill and then count by ++count_.
+    Face& SpareFace();
+
+    std::vector<Face> faces_;  // the first count_ are the cell's; the rest are spares that keep their memory
+    size_t count_ = 0;
     double tolerance_ = 0.0;  // distances below this count as on a plane
 };
 

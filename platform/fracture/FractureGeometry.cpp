@@ -25,6 +25,21 @@ struct FractureGeometry::Preparation {
     std::vector<ConvexHullCollider::PreparedHull> hulls;  // of the pieces, in order
 };
 
+namespace {
+// A Mesh has no move and would be copied: the piece's lists are handed over.
+std::shared_ptr<Mesh> TakeMesh(Mesh& made) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions.swap(made.positions);
+    mesh->normals.swap(made.normals);
+    mesh->uvs.swap(made.uvs);
+    mesh->indices.swap(made.indices);
+    mesh->submeshes.swap(made.submeshes);
+    mesh->bounds = made.bounds;
+    mesh->version = made.version;
+    return mesh;
+}
+}  // namespace
+
 void FractureGeometry::Reflect(Fields<FractureGeometry>& f) {
     // Wakes after the renderers, whose meshes it cuts.
     f.Order(100)
@@ -115,7 +130,7 @@ void FractureGeometry::LayOutPieces() {
         o->SetLayer(pieceLayer >= 0 ? pieceLayer : gameObject().layer());
         o->transform().SetLocalPosition(piece.center);
         auto* renderer = o->AddComponent<MeshRenderer>();
-        renderer->mesh = std::make_shared<Mesh>(std::move(piece.mesh));
+        renderer->mesh = TakeMesh(piece.mesh);
         renderer->materials.reserve(2);
         auto* hull = o->AddComponent<ConvexHullCollider>();
         hull->points = std::move(piece.corners);

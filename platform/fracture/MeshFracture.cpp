@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <numeric>
-#include <set>
 
 namespace dt {
 
@@ -31,19 +30,36 @@ struct Plane {
     double offset;
 };
 
-// The face planes with every vertex on or behind them, without repeats.
-std::vector<Plane> SupportingPlanes(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
-                                    double tolerance) {
+using PlaneKey = std::array<int64_t, 4>;
+
+// Working lists of a split, one set per thread: a level's blocks are cut one
+// after another on each worker, and after the first few nothing here allocates.
+struct SplitScratch {
+    std::vector<Vec3> corners;
+    std::vector<PlaneKey> seen;  // sorted
+    std::vector<Plane> shape;
+    std::vector<DVec3> seeds;
+    std::vector<size_t> order;
+    std::vector<double> distances;
+    std::vector<Vec3> pieceCorners;
+    ConvexCell cell;
+};
+thread_local SplitScratch t_scratch;
+
+// Adds the face planes with every vertex on or behind them, without repeats.
+void AddSupportingPlanes(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices, double tolerance,
+                         SplitScratch& scratch, std::vector<Plane>& planes) {
     // Meshes repeat corners for their flat faces; each is tested once.
-    std::vector<Vec3> corners(positions);
+    std::vector<Vec3>& corners = scratch.corners;
+    corners.assign(positions.begin(), positions.end());
     auto before = [](const Vec3& a, const Vec3& b) { return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z; };
     std::sort(corners.begin(), corners.end(), before);
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
 
     // Repeats (the two triangles of a flat quad) are found by their rounded
     // direction and offset; one that slips through only costs a cut that misses.
-    std::set<std::array<int64_t, 4>> seen;
-    std::vector<Plane> planes;
+    std::vector<PlaneKey>& seen = scratch.seen;
+    seen.clear();
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         DVec3 a(positions[indices[t]]), b(positions[indices[t + 1]]), c(positions[indices[t + 2]]);
         DVec3 n = glm::cross(b - a, c - a);
@@ -51,14 +67,15 @@ std::vector<Plane> SupportingPlanes(const std::vector<Vec3>& positions, const st
         if (len <= tolerance * tolerance) continue;  // a sliver with no direction
         n /= len;
         double d = glm::dot(n, a);
-        std::array<int64_t, 4> key{std::llround(n.x * 1e5), std::llround(n.y * 1e5), std::llround(n.z * 1e5),
-                                   std::llround(d / tolerance)};
-        if (!seen.insert(key).second) continue;
+        PlaneKey key{std::llround(n.x * 1e5), std::llround(n.y * 1e5), std::llround(n.z * 1e5),
+                     std::llround(d / tolerance)};
+        auto at = std::lower_bound(seen.begin(), seen.end(), key);
+        if (at != seen.end() && *at == key) continue;
+        seen.insert(at, key);
         bool supports = std::all_of(corners.begin(), corners.end(),
                                     [&](const Vec3& p) { return glm::dot(n, DVec3(p)) - d <= tolerance; });
         if (supports) planes.push_back({n, d});
     }
-    return planes;
 }
 
 bool Inside(const std::vector<Plane>& planes, const DVec3& p, double margin) {
@@ -69,13 +86,12 @@ bool Inside(const std::vector<Plane>& planes, const DVec3& p, double margin) {
 // Seeds spread through the shape: a shrinking minimum spacing keeps pieces
 // of similar size without failing on thin shapes. Fewer than asked only when
 // the shape has next to no room inside.
-std::vector<DVec3> Seeds(const std::vector<Plane>& shape, const DVec3& lo, const DVec3& hi, int count,
-                         LocalRandom& random) {
+void FillSeeds(const std::vector<Plane>& shape, const DVec3& lo, const DVec3& hi, int count, LocalRandom& random,
+               std::vector<DVec3>& seeds) {
     const DVec3 size = hi - lo;
     const double margin = 0.01 * std::min({size.x, size.y, size.z});
     double spacing = 0.6 * std::cbrt(size.x * size.y * size.z / count);
-    std::vector<DVec3> seeds;
-    seeds.reserve(static_cast<size_t>(count));
+    seeds.clear();
     for (int attempt = 0; static_cast<int>(seeds.size()) < count && attempt < 400 * count; ++attempt) {
         if (attempt > 0 && attempt % (20 * count) == 0) spacing *= 0.7;
         // One statement each: the order of a call's arguments is the compiler's
@@ -86,17 +102,27 @@ std::vector<DVec3> Seeds(const std::vector<Plane>& shape, const DVec3& lo, const
         bool crowded = std::any_of(seeds.begin(), seeds.end(), [&](const DVec3& s) { return glm::length(s - p) < spacing; });
         if (!crowded) seeds.push_back(p);
     }
-    return seeds;
 }
 
 // Flat-shaded triangles of the cell, outer faces first; texture coordinates
 // are projected along each face's main axis across the mesh's bounds.
-FracturePiece MakePiece(const ConvexCell& cell, const DVec3& lo, const DVec3& size) {
-    FracturePiece piece;
+// Fills a piece made in place: a Mesh has no move, and would be copied.
+void MakePiece(const ConvexCell& cell, const DVec3& lo, const DVec3& size, std::vector<Vec3>& corners,
+               FracturePiece& piece) {
     const DVec3 center = cell.Centroid();
     piece.center = Vec3(center);
     piece.volume = static_cast<float>(cell.Volume());
     Mesh& mesh = piece.mesh;
+    size_t cornerCount = 0, indexCount = 0;
+    for (const ConvexCell::Face& f : cell.faces()) {
+        cornerCount += f.corners.size();
+        indexCount += 3 * (f.corners.size() - 2);
+    }
+    mesh.positions.reserve(cornerCount);
+    mesh.normals.reserve(cornerCount);
+    mesh.uvs.reserve(cornerCount);
+    mesh.indices.reserve(indexCount);
+    mesh.submeshes.reserve(2);
     for (auto kind : {ConvexCell::FaceKind::Outer, ConvexCell::FaceKind::Inner}) {
         Mesh::Submesh sub;
         sub.firstIndex = static_cast<uint32_t>(mesh.indices.size());
@@ -119,11 +145,16 @@ FracturePiece MakePiece(const ConvexCell& cell, const DVec3& lo, const DVec3& si
         mesh.submeshes.push_back(sub);
     }
     mesh.RecalculateBounds();
+    // Gathered aside first, so that the piece's own list is made once, at its size.
+    corners.clear();
+    // A length is never below the size of any of its components: most far corners need no square root.
+    auto near = [](const Vec3& d) {
+        return std::abs(d.x) < 1e-6f && std::abs(d.y) < 1e-6f && std::abs(d.z) < 1e-6f && glm::length(d) < 1e-6f;
+    };
     for (const Vec3& p : mesh.positions)
-        if (std::none_of(piece.corners.begin(), piece.corners.end(),
-                         [&](const Vec3& q) { return glm::length(q - p) < 1e-6f; }))
-            piece.corners.push_back(p);
-    return piece;
+        if (std::none_of(corners.begin(), corners.end(), [&](const Vec3& q) { return near(q - p); }))
+            corners.push_back(p);
+    piece.corners.assign(corners.begin(), corners.end());
 }
 }  // namespace
 
@@ -148,28 +179,31 @@ FracturePlan MeshFracture::Split(const std::vector<Vec3>& positions, const std::
         return plan;
     }
 
+    SplitScratch& scratch = t_scratch;
     // The box's own sides bound the shape too, so that seeds stay inside it.
-    std::vector<Plane> shape;
+    std::vector<Plane>& shape = scratch.shape;
+    shape.clear();
     for (int axis = 0; axis < 3; ++axis) {
         DVec3 n(0.0);
         n[axis] = 1.0;
         shape.push_back({n, hi[axis]});
         shape.push_back({-n, -lo[axis]});
     }
-    if (settings.shape == FractureShape::Hull) {
-        std::vector<Plane> faces = SupportingPlanes(positions, indices, 1e-6 * extent);
-        shape.insert(shape.end(), faces.begin(), faces.end());
-    }
+    if (settings.shape == FractureShape::Hull) AddSupportingPlanes(positions, indices, 1e-6 * extent, scratch, shape);
 
     LocalRandom random(seed);
     const int count = std::clamp(settings.pieceCount, kMinPieces, kMaxPieces);
-    std::vector<DVec3> seeds = Seeds(shape, lo, hi, count, random);
+    std::vector<DVec3>& seeds = scratch.seeds;
+    FillSeeds(shape, lo, hi, count, random, seeds);
     if (seeds.empty()) {
         plan.error = "the mesh has no volume to break";
         return plan;
     }
-    std::vector<size_t> order(seeds.size());
-    std::vector<double> distances(seeds.size());
+    std::vector<size_t>& order = scratch.order;
+    std::vector<double>& distances = scratch.distances;
+    order.resize(seeds.size());
+    distances.resize(seeds.size());
+    ConvexCell& cell = scratch.cell;
     plan.pieces.reserve(seeds.size());
     for (size_t i = 0; i < seeds.size(); ++i) {
         // Nearest neighbours first: once one is beyond twice the cell's reach,
@@ -179,7 +213,7 @@ FracturePlan MeshFracture::Split(const std::vector<Vec3>& positions, const std::
         for (size_t j = 0; j < seeds.size(); ++j) distances[j] = glm::length(seeds[j] - s);
         std::iota(order.begin(), order.end(), size_t{0});
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distances[a] < distances[b]; });
-        ConvexCell cell = ConvexCell::Box(lo, hi);
+        cell.SetBox(lo, hi);
         double reach = cell.Reach(s);
         for (size_t j : order) {
             if (j == i) continue;
@@ -194,7 +228,7 @@ FracturePlan MeshFracture::Split(const std::vector<Vec3>& positions, const std::
             if (cell.Clip(face.normal, face.offset, ConvexCell::FaceKind::Outer)) reach = cell.Reach(s);
         }
         if (cell.IsEmpty()) continue;
-        plan.pieces.push_back(MakePiece(cell, lo, size));
+        MakePiece(cell, lo, size, scratch.pieceCorners, plan.pieces.emplace_back());
         plan.volume += plan.pieces.back().volume;
     }
     return plan;
