@@ -32,6 +32,7 @@ struct FieldInfo {
     // Reads scene data; references are resolved later through the context.
     std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string& error)> read;
     std::function<void(Component& to, const Component& from)> copy;
+    // Empty for a kind that holds no reference: a copy skips it.
     std::function<void(Component&, const RefRemap&)> remap;
 };
 

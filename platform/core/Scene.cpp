@@ -368,7 +368,8 @@ GameObject* Scene::Copy(const GameObject& original, Transform* parent, bool fini
     CopyInto(original, *root, remap, made);
     remap.Sort();
     for (Component* c : made)
-        for (const FieldInfo& f : c->type_->fields) f.remap(*c, remap);
+        for (const FieldInfo& f : c->type_->fields)
+            if (f.remap) f.remap(*c, remap);
     remap.Clear();
     spareRemaps_.push_back(std::move(remap));
     SpareVectors<Component*>::Give(made);

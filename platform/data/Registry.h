@@ -105,6 +105,16 @@ struct FieldCodec<E> : PlainCodec<E> {
     }
 };
 
+// Whether a value of the kind can hold a reference that a copy remaps.
+template <class V>
+struct HoldsReferences : std::false_type {};
+template <class T>
+struct HoldsReferences<Ref<T>> : std::true_type {};
+template <class V>
+struct HoldsReferences<std::vector<V>> : HoldsReferences<V> {};
+template <DataRecord R>
+struct HoldsReferences<R> : std::true_type {};
+
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static constexpr FieldKind kind = FieldKind::List;
@@ -281,7 +291,8 @@ public:
         f.copy = [member](Component& to, const Component& from) {
             Codec::Copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member);
         };
-        f.remap = [member](Component& c, const RefRemap& r) { Codec::Remap(static_cast<T&>(c).*member, r); };
+        if constexpr (HoldsReferences<V>::value)
+            f.remap = [member](Component& c, const RefRemap& r) { Codec::Remap(static_cast<T&>(c).*member, r); };
         type_.fields.push_back(std::move(f));
         return *this;
     }
