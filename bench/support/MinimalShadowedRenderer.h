@@ -62,16 +62,7 @@ public:
             }
         }
         vertexCount_ = static_cast<GLsizei>(data.size() / 6);
-        glGenVertexArrays(1, &vao_);
-        glBindVertexArray(vao_);
-        glGenBuffers(1, &vbo_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-        glBindVertexArray(0);
+        Upload(data, 3, 3, vao_, vbo_);
         PrepareLayer();
 
         glGenTextures(1, &shadowTexture_);
@@ -171,15 +162,21 @@ private:
         const float corners[4][5] = {{-1, -1, -20, 0.4f, 20}, {1, -1, 20, 0.4f, 20}, {1, top, 20, 0.4f, far}, {-1, top, -20, 0.4f, far}};
         std::vector<float> data;
         for (int k : {0, 1, 2, 0, 2, 3}) data.insert(data.end(), corners[k], corners[k] + 5);
-        glGenVertexArrays(1, &layerVao_);
-        glBindVertexArray(layerVao_);
-        glGenBuffers(1, &layerVbo_);
-        glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+        Upload(data, 2, 3, layerVao_, layerVbo_);
+    }
+
+    // Vertices of two attributes, of first and second floats, one after another.
+    static void Upload(const std::vector<float>& data, int first, int second, GLuint& vao, GLuint& vbo) {
+        const GLsizei stride = static_cast<GLsizei>((first + second) * sizeof(float));
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+        glVertexAttribPointer(0, first, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+        glVertexAttribPointer(1, second, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(first * sizeof(float)));
         glBindVertexArray(0);
     }
 
