@@ -8,6 +8,8 @@ namespace dt {
 
 ConvexSolid ConvexSolid::Box(const Vec3& centre, const Vec3& size) {
     ConvexSolid s;
+    s.planes.reserve(6);
+    s.corners.reserve(8);
     Vec3 h = glm::abs(size) * 0.5f;
     for (int axis = 0; axis < 3; ++axis)
         for (float side : {1.0f, -1.0f}) {
@@ -29,6 +31,8 @@ bool ConvexSolid::Hull(const std::vector<Vec3>& points, const Vec3& offset, Conv
     hull.compute(&points[0].x, sizeof(Vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
     if (hull.faces.size() < 4) return false;
 
+    out.corners.reserve(static_cast<size_t>(hull.vertices.size()));
+    out.planes.reserve(static_cast<size_t>(hull.faces.size()));
     Vec3 mean(0.0f);
     for (int i = 0; i < hull.vertices.size(); ++i) {
         const btVector3& v = hull.vertices[i];
