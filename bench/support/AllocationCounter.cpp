@@ -14,7 +14,16 @@
 #include <vector>
 
 namespace {
-std::atomic<uint64_t> g_allocations{0};
+// One counter per thread (threads past kShards share): a single shared
+// counter made every allocation a contended atomic add, which cost a
+// multi-threaded load a tenth of its main thread's time and the game none.
+constexpr size_t kShards = 64;
+struct alignas(64) Shard {
+    std::atomic<uint64_t> allocations{0};
+};
+Shard g_shards[kShards];
+std::atomic<size_t> g_shardsTaken{0};
+thread_local Shard* t_shard = nullptr;
 
 // The stacks being recorded, in memory set aside before any is needed.
 constexpr int kFramesPerStack = 32;
@@ -37,13 +46,18 @@ void RecordStack() {
 }
 
 void Count() {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (!t_shard) t_shard = &g_shards[g_shardsTaken.fetch_add(1, std::memory_order_relaxed) % kShards];
+    t_shard->allocations.fetch_add(1, std::memory_order_relaxed);
     RecordStack();
 }
 }  // namespace
 
 namespace dt::bench {
-uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t AllocationCount() {
+    uint64_t sum = 0;
+    for (const Shard& shard : g_shards) sum += shard.allocations.load(std::memory_order_relaxed);
+    return sum;
+}
 
 struct AllocationStacks::Kept {
     std::vector<std::pair<std::string, std::vector<std::vector<void*>>>> moments;
