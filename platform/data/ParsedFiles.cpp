@@ -66,6 +66,13 @@ bool ParsedFiles::Contains(const std::string& file) {
     return kept.byFile.count(file) != 0;
 }
 
+std::shared_ptr<const nlohmann::json> ParsedFiles::Document(const std::string& file) {
+    Kept& kept = Files();
+    std::lock_guard lock(kept.mutex);
+    auto it = kept.byFile.find(file);
+    return it == kept.byFile.end() ? nullptr : it->second.doc;
+}
+
 void ParsedFiles::Keep(const std::string& file, std::string text, std::shared_ptr<const nlohmann::json> doc) {
     Kept& kept = Files();
     std::lock_guard lock(kept.mutex);

@@ -21,6 +21,8 @@ public:
     static std::shared_ptr<const nlohmann::json> Find(const std::string& file, const std::string& text);
     // Whether some text of file was parsed and kept.
     static bool Contains(const std::string& file);
+    // The document kept for file, whatever text it came from; null when none is.
+    static std::shared_ptr<const nlohmann::json> Document(const std::string& file);
     static void Keep(const std::string& file, std::string text, std::shared_ptr<const nlohmann::json> doc);
     static void Forget();
 

@@ -8,8 +8,11 @@
 #include "platform/services/Threading.h"
 #include "platform/services/WorkerPool.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -33,12 +36,13 @@ bool AnyPreparerWants(const std::string& name) {
     return false;
 }
 
-// The names a document holds that the prefetch follows and that are new to
-// this engine: any string value that is a .json path not parsed yet, or that
-// names an asset made ahead and not offered or loaded yet. A file parsed
-// before was read ahead with the names it holds, so reloads of a scene
-// (every level) find nothing to do. open is a scratch list, kept by the caller.
-std::vector<std::string> NewNames(const Json& doc, std::vector<const Json*>& open) {
+// The names a document holds that the prefetch follows, in the document's
+// order: any string value that is a .json path, or that names an asset made
+// ahead and not offered or loaded yet. Without parsedToo, only .json paths not
+// parsed yet: a file parsed before was read ahead with the names it holds, so
+// reloads of a scene (every level) find nothing to do. open is a scratch
+// list, kept by the caller.
+std::vector<std::string> NamesIn(const Json& doc, std::vector<const Json*>& open, bool parsedToo) {
     std::vector<std::string> names;
     open.assign(1, &doc);
     while (!open.empty()) {
@@ -46,10 +50,12 @@ std::vector<std::string> NewNames(const Json& doc, std::vector<const Json*>& ope
         open.pop_back();
         if (j->is_string()) {
             const std::string& s = j->get_ref<const std::string&>();
-            if (IsJsonFile(s) ? !ParsedFiles::Contains(s) : !PreparedAssets::Seen(s) && AnyPreparerWants(s))
+            if (IsJsonFile(s) ? parsedToo || !ParsedFiles::Contains(s) : !PreparedAssets::Seen(s) && AnyPreparerWants(s))
                 names.push_back(s);
         } else if (j->is_structured()) {
+            const size_t first = open.size();
             for (const Json& child : *j) open.push_back(&child);
+            std::reverse(open.begin() + static_cast<std::ptrdiff_t>(first), open.end());
         }
     }
     return names;
@@ -70,7 +76,7 @@ Parsed ParseAhead(const std::string& name, const std::string& file) {
     if (!ParseJsonText(text, *doc, fault)) return {};
     ParsedFiles::Keep(name, std::move(text), doc);
     std::vector<const Json*> open;
-    return {doc, NewNames(*doc, open)};
+    return {doc, NamesIn(*doc, open, true)};
 }
 
 struct Offer {
@@ -87,43 +93,89 @@ void OfferToPreparers(const std::string& name, const std::string& file, const st
     }
 }
 
-// On a worker, while the scene builds: round by round, the files named so
-// far, then the files they name; then what is made ahead of them.
-void ReadAhead(WorkerPool& pool, const std::string& assetsDir, std::vector<std::string> next) {
+// One scene's reading ahead, shared by its jobs. Each file is parsed as soon
+// as a file naming it has been, not after every other file of its depth: the
+// build walks the same files depth first and parses itself those it reaches
+// before the workers, so a barrier between depths left it half the files.
+struct ReadAhead {
+    ReadAhead(WorkerPool& pool, std::string assetsDir) : pool(pool), assetsDir(std::move(assetsDir)) {}
+
+    WorkerPool& pool;
+    const std::string assetsDir;
+    std::mutex mutex;  // guards the rest
     std::unordered_set<std::string> seen;
     std::vector<Offer> offers;
-    while (!next.empty()) {
-        std::vector<std::string> round;
-        for (std::string& name : next)
-            if (seen.insert(name).second) round.push_back(std::move(name));
-        std::vector<std::string> files(round.size());
-        std::vector<Parsed> found(round.size());
-        std::vector<std::shared_ptr<const WorkerPool::Job>> jobs;
-        for (size_t i = 0; i < round.size(); ++i) {
-            files[i] = Assets::Resolve(round[i], assetsDir);
-            if (files[i].empty()) continue;
-            if (!IsJsonFile(round[i])) {
-                OfferToPreparers(round[i], files[i], nullptr, offers);
-                continue;
+    int unfinished = 1;  // files being parsed, and the job that follows the scene's names
+};
+
+void FinishOne(ReadAhead& ahead);
+void ParseAndFollow(const std::shared_ptr<ReadAhead>& ahead, const std::string& name, const std::string& file,
+                    ParsedFiles::Expected& parse);
+
+// The files named that are new to this read-ahead: each JSON file parsed by
+// a job of its own, each other asset offered to be made ahead.
+void Follow(const std::shared_ptr<ReadAhead>& ahead, std::vector<std::string>& names) {
+    for (std::string& name : names) {
+        {
+            std::lock_guard lock(ahead->mutex);
+            if (!ahead->seen.insert(name).second) continue;
+        }
+        std::string file = Assets::Resolve(name, ahead->assetsDir);
+        if (file.empty()) continue;
+        if (!IsJsonFile(name)) {
+            std::lock_guard lock(ahead->mutex);
+            OfferToPreparers(name, file, nullptr, ahead->offers);
+            continue;
+        }
+        // Null when parsed or expected since it was named.
+        std::shared_ptr<ParsedFiles::Expected> parse = ParsedFiles::Expect(name);
+        if (!parse) {
+            // The build reached it first: what it names is still to follow.
+            if (std::shared_ptr<const Json> doc = ParsedFiles::Document(name)) {
+                {
+                    std::lock_guard lock(ahead->mutex);
+                    OfferToPreparers(name, file, doc, ahead->offers);
+                }
+                std::vector<const Json*> open;
+                std::vector<std::string> named = NamesIn(*doc, open, true);
+                Follow(ahead, named);
             }
-            // Null when parsed or expected since it was named.
-            std::shared_ptr<ParsedFiles::Expected> parse = ParsedFiles::Expect(round[i]);
-            if (!parse) continue;
-            jobs.push_back(pool.Run([&name = round[i], &file = files[i], parse, &out = found[i]] {
-                if (ParsedFiles::Begin(*parse)) out = ParseAhead(name, file);
-                ParsedFiles::Finish(*parse);
-            }));
+            continue;
         }
-        for (auto& job : jobs) pool.WaitHelping(*job);
-        next.clear();
-        for (size_t i = 0; i < round.size(); ++i) {
-            if (!found[i].doc) continue;
-            OfferToPreparers(round[i], files[i], found[i].doc, offers);
-            next.insert(next.end(), found[i].names.begin(), found[i].names.end());
+        {
+            std::lock_guard lock(ahead->mutex);
+            ++ahead->unfinished;
         }
+        ahead->pool.Run([ahead, name = std::move(name), file = std::move(file), parse = std::move(parse)] {
+            ParseAndFollow(ahead, name, file, *parse);
+        });
+    }
+}
+
+void ParseAndFollow(const std::shared_ptr<ReadAhead>& ahead, const std::string& name, const std::string& file,
+                    ParsedFiles::Expected& parse) {
+    // A file the build took over is parsed here too, for the files it names.
+    ParsedFiles::Begin(parse);
+    Parsed found = ParseAhead(name, file);
+    ParsedFiles::Finish(parse);
+    if (found.doc) {
+        std::lock_guard lock(ahead->mutex);
+        OfferToPreparers(name, file, found.doc, ahead->offers);
+    }
+    Follow(ahead, found.names);
+    FinishOne(*ahead);
+}
+
+// When the last file is parsed, what is made ahead of them is queued.
+void FinishOne(ReadAhead& ahead) {
+    std::vector<Offer> offers;
+    {
+        std::lock_guard lock(ahead.mutex);
+        if (--ahead.unfinished > 0) return;
+        offers.swap(ahead.offers);
     }
     for (Offer& offer : offers)
-        pool.Run([offer = std::move(offer)] { PreparedAssets::Run(*offer.work, offer.file, offer.doc); });
+        ahead.pool.Run([offer = std::move(offer)] { PreparedAssets::Run(*offer.work, offer.file, offer.doc); });
 }
 }  // namespace
 
@@ -132,10 +184,12 @@ void ScenePrefetch::Run(const Json& scene) {
     WorkerPool* pool = Engine::Current().GetSystem<WorkerPool>();
     if (!pool) return;
     static std::vector<const Json*> open;  // on the main thread, where scenes build
-    std::vector<std::string> names = NewNames(scene, open);
+    std::vector<std::string> names = NamesIn(scene, open, false);
     if (names.empty()) return;
-    pool->Run([pool, assetsDir = Engine::Current().assetsDir(), names = std::move(names)]() mutable {
-        ReadAhead(*pool, assetsDir, std::move(names));
+    auto ahead = std::make_shared<ReadAhead>(*pool, Engine::Current().assetsDir());
+    pool->Run([ahead, names = std::move(names)]() mutable {
+        Follow(ahead, names);
+        FinishOne(*ahead);
     });
 }
 

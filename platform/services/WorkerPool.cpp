@@ -84,22 +84,6 @@ void WorkerPool::Execute(Job& job) {
     job.finished_.notify_all();
 }
 
-void WorkerPool::WaitHelping(const Job& job) {
-    while (!job.IsDone()) {
-        std::shared_ptr<Job> queued;
-        {
-            std::lock_guard lock(mutex_);
-            if (!queue_.empty()) {
-                queued = std::move(queue_.front());
-                queue_.pop_front();
-            }
-        }
-        if (!queued) break;  // the job is running on another thread
-        Execute(*queued);
-    }
-    job.Wait();
-}
-
 void WorkerPool::Shutdown() {
     {
         std::lock_guard lock(mutex_);

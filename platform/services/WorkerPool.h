@@ -40,9 +40,6 @@ public:
     ~WorkerPool() override;
 
     std::shared_ptr<const Job> Run(std::function<void()> work);
-    // Waits for a job from a job of the pool: runs queued work meanwhile, so
-    // that it never waits for work queued behind itself.
-    void WaitHelping(const Job& job);
     int threadCount() const { return threadCount_; }
 
     // The running engine's pool.

@@ -1,9 +1,11 @@
 // The scene prefetch only warms the parse cache: what a load builds and the
 // errors it reports are those of a load without it.
 #include "platform/data/Assets.h"
+#include "platform/data/ParsedFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/SceneManager.h"
 #include "platform/services/ScenePrefetch.h"
+#include "platform/services/WorkerPool.h"
 #include "tests/support/TestEngine.h"
 
 #include <nlohmann/json.hpp>
@@ -69,4 +71,22 @@ TEST_F(ScenePrefetchTest, ABrokenTemplateGivesTheErrorsOfALoadWithoutPrefetch) {
         EXPECT_FALSE(without.empty()) << text;
         EXPECT_EQ(LoadErrors(), without) << text;
     }
+}
+
+// The build may parse a file before the workers reach it; the files that one
+// names are still read ahead.
+TEST_F(ScenePrefetchTest, FilesNamedByAFileTheBuildParsedFirstAreStillReadAhead) {
+    const char* const shelf = R"({"name": "Shelf", "children": [{"template": "templates/Block.json"}]})";
+    const char* const block = R"({"name": "Block", "children": [{"template": "templates/Pebble.json"}]})";
+    test::WriteFile(assets_->path() + "/templates/Shelf.json", shelf);
+    WriteBlock(block);
+    test::WriteFile(assets_->path() + "/templates/Pebble.json", R"({"name": "Pebble"})");
+    MakeEngine(assets_->path());
+    ParsedFiles::Keep("templates/Block.json", block, std::make_shared<nlohmann::json>(nlohmann::json::parse(block)));
+
+    ScenePrefetch::Run(nlohmann::json::parse(R"({"objects": [{"template": "templates/Shelf.json"}]})"));
+    WorkerPool::Current().Shutdown();  // finishes the reading ahead
+
+    EXPECT_TRUE(ParsedFiles::Contains("templates/Shelf.json"));
+    EXPECT_TRUE(ParsedFiles::Contains("templates/Pebble.json"));
 }
