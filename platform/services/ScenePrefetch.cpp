@@ -79,41 +79,36 @@ Parsed ParseAhead(const std::string& name, const std::string& file) {
     return {doc, NamesIn(*doc, open, true)};
 }
 
-struct Offer {
-    std::shared_ptr<PreparedAssets::Work> work;
-    std::string file;
-    std::shared_ptr<const Json> doc;
-};
-
-void OfferToPreparers(const std::string& name, const std::string& file, const std::shared_ptr<const Json>& doc,
-                      std::vector<Offer>& offers) {
+// Queues what the preparers make ahead of name. (Made at once on the worker
+// that found the name instead, it held back the parsing and so the build.)
+void OfferToPreparers(WorkerPool& pool, const std::string& name, const std::string& file,
+                      const std::shared_ptr<const Json>& doc) {
     for (const PreparedAssets::Preparer& p : PreparedAssets::Preparers()) {
         if (!p.wants(name, doc.get())) continue;
-        if (auto work = PreparedAssets::Offer(p, name)) offers.push_back({std::move(work), file, doc});
+        if (auto work = PreparedAssets::Offer(p, name))
+            pool.Run([work = std::move(work), file, doc] { PreparedAssets::Run(*work, file, doc); });
     }
 }
 
-// One scene's reading ahead, shared by its jobs. Each file is parsed as soon
-// as a file naming it has been, not after every other file of its depth: the
-// build walks the same files depth first and parses itself those it reaches
-// before the workers, so a barrier between depths left it half the files.
+// One scene's reading ahead, shared by its jobs. Each file is parsed, and
+// each asset made ahead queued, as soon as a file naming it has been parsed:
+// the build walks the same files depth first and does itself what it reaches
+// before the workers, so waiting for a whole depth before the next left it
+// half the files.
 struct ReadAhead {
     ReadAhead(WorkerPool& pool, std::string assetsDir) : pool(pool), assetsDir(std::move(assetsDir)) {}
 
     WorkerPool& pool;
     const std::string assetsDir;
-    std::mutex mutex;  // guards the rest
-    std::unordered_set<std::string> seen;
-    std::vector<Offer> offers;
-    int unfinished = 1;  // files being parsed, and the job that follows the scene's names
+    std::mutex mutex;
+    std::unordered_set<std::string> seen;  // under mutex
 };
 
-void FinishOne(ReadAhead& ahead);
 void ParseAndFollow(const std::shared_ptr<ReadAhead>& ahead, const std::string& name, const std::string& file,
                     ParsedFiles::Expected& parse);
 
-// The files named that are new to this read-ahead: each JSON file parsed by
-// a job of its own, each other asset offered to be made ahead.
+// The names new to this read-ahead: each JSON file parsed by a job of its
+// own, each asset made ahead queued.
 void Follow(const std::shared_ptr<ReadAhead>& ahead, std::vector<std::string>& names) {
     for (std::string& name : names) {
         {
@@ -123,8 +118,7 @@ void Follow(const std::shared_ptr<ReadAhead>& ahead, std::vector<std::string>& n
         std::string file = Assets::Resolve(name, ahead->assetsDir);
         if (file.empty()) continue;
         if (!IsJsonFile(name)) {
-            std::lock_guard lock(ahead->mutex);
-            OfferToPreparers(name, file, nullptr, ahead->offers);
+            OfferToPreparers(ahead->pool, name, file, nullptr);
             continue;
         }
         // Null when parsed or expected since it was named.
@@ -132,19 +126,12 @@ void Follow(const std::shared_ptr<ReadAhead>& ahead, std::vector<std::string>& n
         if (!parse) {
             // The build reached it first: what it names is still to follow.
             if (std::shared_ptr<const Json> doc = ParsedFiles::Document(name)) {
-                {
-                    std::lock_guard lock(ahead->mutex);
-                    OfferToPreparers(name, file, doc, ahead->offers);
-                }
+                OfferToPreparers(ahead->pool, name, file, doc);
                 std::vector<const Json*> open;
                 std::vector<std::string> named = NamesIn(*doc, open, true);
                 Follow(ahead, named);
             }
             continue;
-        }
-        {
-            std::lock_guard lock(ahead->mutex);
-            ++ahead->unfinished;
         }
         ahead->pool.Run([ahead, name = std::move(name), file = std::move(file), parse = std::move(parse)] {
             ParseAndFollow(ahead, name, file, *parse);
@@ -158,24 +145,9 @@ void ParseAndFollow(const std::shared_ptr<ReadAhead>& ahead, const std::string& 
     ParsedFiles::Begin(parse);
     Parsed found = ParseAhead(name, file);
     ParsedFiles::Finish(parse);
-    if (found.doc) {
-        std::lock_guard lock(ahead->mutex);
-        OfferToPreparers(name, file, found.doc, ahead->offers);
-    }
+    if (!found.doc) return;
+    OfferToPreparers(ahead->pool, name, file, found.doc);
     Follow(ahead, found.names);
-    FinishOne(*ahead);
-}
-
-// When the last file is parsed, what is made ahead of them is queued.
-void FinishOne(ReadAhead& ahead) {
-    std::vector<Offer> offers;
-    {
-        std::lock_guard lock(ahead.mutex);
-        if (--ahead.unfinished > 0) return;
-        offers.swap(ahead.offers);
-    }
-    for (Offer& offer : offers)
-        ahead.pool.Run([offer = std::move(offer)] { PreparedAssets::Run(*offer.work, offer.file, offer.doc); });
 }
 }  // namespace
 
@@ -187,10 +159,7 @@ void ScenePrefetch::Run(const Json& scene) {
     std::vector<std::string> names = NamesIn(scene, open, false);
     if (names.empty()) return;
     auto ahead = std::make_shared<ReadAhead>(*pool, Engine::Current().assetsDir());
-    pool->Run([ahead, names = std::move(names)]() mutable {
-        Follow(ahead, names);
-        FinishOne(*ahead);
-    });
+    pool->Run([ahead, names = std::move(names)]() mutable { Follow(ahead, names); });
 }
 
 }  // namespace dt

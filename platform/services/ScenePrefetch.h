@@ -6,7 +6,8 @@
 // warms that cache: a file it cannot read or parse is left to the build,
 // which reports it as it always has. The assets that those files name and
 // that a module can make ahead (PreparedAssets: pictures decoded, shapes
-// painted) are then made on the pool too. Without threads it does nothing.
+// painted) are made on the pool too, as soon as they are named. Without
+// threads it does nothing.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
