@@ -61,26 +61,21 @@ std::vector<std::string> NamesIn(const Json& doc, std::vector<const Json*>& open
     return names;
 }
 
-struct Parsed {
-    std::shared_ptr<const Json> doc;
-    std::vector<std::string> names;  // that it holds
-};
-
-// Parses one file into the cache (on a worker).
-Parsed ParseAhead(const std::string& name, const std::string& file) {
+// Parses one file into the cache (on a worker); null when it cannot.
+std::shared_ptr<const Json> ParseAhead(const std::string& name, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
+    if (!in) return nullptr;
     std::string text(std::istreambuf_iterator<char>(in), {});
     auto doc = std::make_shared<Json>();
     JsonFault fault;
-    if (!ParseJsonText(text, *doc, fault)) return {};
+    if (!ParseJsonText(text, *doc, fault)) return nullptr;
     ParsedFiles::Keep(name, std::move(text), doc);
-    std::vector<const Json*> open;
-    return {doc, NamesIn(*doc, open, true)};
+    return doc;
 }
 
-// Queues what the preparers make ahead of name. (Made at once on the worker
-// that found the name instead, it held back the parsing and so the build.)
+// Queues what the preparers make ahead of name. Queued, not made at once:
+// making it on the worker that found the name held back the parsing that the
+// build waits on.
 void OfferToPreparers(WorkerPool& pool, const std::string& name, const std::string& file,
                       const std::shared_ptr<const Json>& doc) {
     for (const PreparedAssets::Preparer& p : PreparedAssets::Preparers()) {
@@ -104,8 +99,16 @@ struct ReadAhead {
     std::unordered_set<std::string> seen;  // under mutex
 };
 
-void ParseAndFollow(const std::shared_ptr<ReadAhead>& ahead, const std::string& name, const std::string& file,
-                    ParsedFiles::Expected& parse);
+void Follow(const std::shared_ptr<ReadAhead>& ahead, std::vector<std::string>& names);
+
+// A file's document, parsed here or by the build: what it names is followed.
+void FollowDocument(const std::shared_ptr<ReadAhead>& ahead, const std::string& name, const std::string& file,
+                    const std::shared_ptr<const Json>& doc) {
+    OfferToPreparers(ahead->pool, name, file, doc);
+    std::vector<const Json*> open;
+    std::vector<std::string> named = NamesIn(*doc, open, true);
+    Follow(ahead, named);
+}
 
 // The names new to this read-ahead: each JSON file parsed by a job of its
 // own, each asset made ahead queued.
@@ -125,29 +128,17 @@ void Follow(const std::shared_ptr<ReadAhead>& ahead, std::vector<std::string>& n
         std::shared_ptr<ParsedFiles::Expected> parse = ParsedFiles::Expect(name);
         if (!parse) {
             // The build reached it first: what it names is still to follow.
-            if (std::shared_ptr<const Json> doc = ParsedFiles::Document(name)) {
-                OfferToPreparers(ahead->pool, name, file, doc);
-                std::vector<const Json*> open;
-                std::vector<std::string> named = NamesIn(*doc, open, true);
-                Follow(ahead, named);
-            }
+            if (std::shared_ptr<const Json> doc = ParsedFiles::Document(name)) FollowDocument(ahead, name, file, doc);
             continue;
         }
         ahead->pool.Run([ahead, name = std::move(name), file = std::move(file), parse = std::move(parse)] {
-            ParseAndFollow(ahead, name, file, *parse);
+            // A file the build took over is parsed here too, for the files it names.
+            ParsedFiles::Begin(*parse);
+            std::shared_ptr<const Json> doc = ParseAhead(name, file);
+            ParsedFiles::Finish(*parse);
+            if (doc) FollowDocument(ahead, name, file, doc);
         });
     }
-}
-
-void ParseAndFollow(const std::shared_ptr<ReadAhead>& ahead, const std::string& name, const std::string& file,
-                    ParsedFiles::Expected& parse) {
-    // A file the build took over is parsed here too, for the files it names.
-    ParsedFiles::Begin(parse);
-    Parsed found = ParseAhead(name, file);
-    ParsedFiles::Finish(parse);
-    if (!found.doc) return;
-    OfferToPreparers(ahead->pool, name, file, found.doc);
-    Follow(ahead, found.names);
 }
 }  // namespace
 
